@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a group of tasks needs, skipping those already present.
+#   usage: scripts/deps.sh build|test|release ...
+# Works as root, or as a user with sudo. Safe to run again: it installs only what is missing.
+set -euo pipefail
+
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
+    fonts-liberation2)
+test_packages=(clang-format libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev valgrind
+    xvfb xauth xdotool x11-utils)
+release_packages=(desktop-file-utils appstream file)
+
+wanted=()
+for group in "$@"; do
+    case "$group" in
+    build) wanted+=("${build_packages[@]}") ;;
+    test) wanted+=("${test_packages[@]}") ;;
+    release) wanted+=("${release_packages[@]}") ;;
+    *)
+        echo "deps.sh: unknown group '$group' (build, test or release)" >&2
+        exit 2
+        ;;
+    esac
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [[ $status == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+    command -v sudo >/dev/null || {
+        echo "deps.sh: these packages are missing and sudo is not available: ${missing[*]}" >&2
+        exit 1
+    }
+    sudo=(sudo)
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,4 @@
+#include "roster/roster.h"
+
+Participant Player;
+Participant Cpu;
