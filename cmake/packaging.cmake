@@ -1,0 +1,1 @@
+# Install rules and the portable archive (CPack).
