@@ -59,9 +59,13 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                times[run.run_name.str()].push_back(run.real_accumulated_time /
-                                                    static_cast<double>(run.iterations));
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
+                continue;
+            // Keyed by name and arguments alone ("ReadRosterNames/1000"), without "/real_time".
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                name += "/" + run.run_name.args;
+            times[name].push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
         }
     }
 
