@@ -1,5 +1,5 @@
 // Start-up and peak memory of the game against the floor, side by side in a private Xvfb.
-//   bench_startup [--runs N] [--warmup N]
+//   startup_bench [--runs N] [--warmup N]
 // Runs the floor window and the game's probe (both beside this program) in alternation, N times each,
 // and prints the medians and the ratios. Each child gets its time zero in SKARNOX_BENCH_T0_NS, taken
 // right before exec.
@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
 
     Xvfb xvfb;
     if (!xvfb.start()) {
-        std::fprintf(stderr, "bench_startup: cannot start Xvfb\n");
+        std::fprintf(stderr, "startup_bench: cannot start Xvfb\n");
         return 1;
     }
     // A private runtime folder, so no child warns about a missing one.
