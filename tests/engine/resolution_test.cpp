@@ -104,13 +104,34 @@ TEST_F(Resolution, ReseedsOnceBeforeBothDraws) {
     EXPECT_EQ(lastLine(), QStringLiteral("XYZ Counters the PowerBomb with a Take Down!"));
 }
 
-// The hit line puts "s " straight after the listed text, star and all.
-TEST_F(Resolution, HitLineKeepsTheStarOfTheMove) {
-    setMove("Low Bow*", 3, 6, 10);
-    ring.dice.resolution(5, 1, 6, 6);
-    ring.engine.ResolveMove();
-    EXPECT_EQ(lastLine(), QStringLiteral("ABC Low Bow*s XYZ"));
-    EXPECT_EQ(ring.state().CpuHealth, 90);
+// The move's text goes into the line as listed, star and all; a kind no fixed move has (a finisher
+// type out of range) is countered as a take down, so the line is still whole.
+TEST_F(Resolution, MoveTextAndOddKindsStillGiveWholeLines) {
+    struct Case {
+        const char* move;
+        std::int16_t kind;
+        std::int16_t attackRoll; // against a defence roll of 2
+        const char* line;
+        int playerHealth;
+        int cpuHealth;
+    };
+    const Case cases[] = {
+        {"Low Bow*", 3, 6, "ABC Low Bow*s XYZ", 100, 80},
+        {"Face Rake*", 3, 1, "XYZ Counters the Face Rake* with a Kick!", 97, 100},
+        {"Big Boot", 9, 1, "XYZ Counters the Big Boot with a Take Down!", 96, 100},
+        {"Big Boot", -1, 1, "XYZ Counters the Big Boot with a Take Down!", 96, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ring.state().PlayerHealth = 100;
+        ring.state().CpuHealth = 100;
+        setMove(c.move, c.kind, 6, 20);
+        ring.dice.resolution(5, 2, 6, c.attackRoll);
+        ring.engine.ResolveMove();
+        EXPECT_EQ(lastLine(), QString::fromUtf8(c.line));
+        EXPECT_EQ(ring.state().PlayerHealth, c.playerHealth);
+        EXPECT_EQ(ring.state().CpuHealth, c.cpuHealth);
+    }
 }
 
 // Health is clamped at 0 by Main1, on the state and the bar, and the player keeps the turn.
@@ -143,13 +164,4 @@ TEST_F(Resolution, HealthBelowZeroIsClampedAndPlayGoesOn) {
         EXPECT_TRUE(ring.view.panelVisible);
         EXPECT_EQ(ring.view.panelShows, shows + 1);
     }
-}
-
-// A kind no fixed move has (a finisher type out of range) still gets a whole counter line.
-TEST_F(Resolution, UnknownKindIsCounteredWithAWholeLine) {
-    setMove("Big Boot", 9, 2, 20);
-    ring.dice.resolution(5, 2, 2, 1);
-    ring.engine.ResolveMove();
-    EXPECT_EQ(lastLine(), QStringLiteral("XYZ Counters the Big Boot with a Take Down!"));
-    EXPECT_EQ(ring.state().PlayerHealth, 96);
 }
