@@ -47,6 +47,32 @@ const MoveRow* findMove(const QString& text) {
     return row == std::end(kMoveTable) ? nullptr : row;
 }
 
+bool isOffered(Offered when, const MatchState& match) {
+    switch (when) {
+    case Offered::Always:
+        return true;
+    case Offered::LadderInHand:
+        return match.LadderState == kPropInHand;
+    case Offered::ChairInHand:
+        return match.ChairState == kPropInHand;
+    case Offered::ChairToTake:
+        return match.ChairState == kPropAvailable;
+    case Offered::LadderToTake:
+        return match.LadderState == kPropAvailable;
+    }
+    return false;
+}
+
+QStringList offeredList(std::span<const OfferedEntry> entries, const MatchState& match) {
+    QStringList list;
+    for (const OfferedEntry& entry : entries) {
+        if (isOffered(entry.when, match)) {
+            list.append(entry.text.toString());
+        }
+    }
+    return list;
+}
+
 QStringList toList(std::span<const QStringView> moves) {
     QStringList list;
     list.reserve(static_cast<qsizetype>(moves.size()));
@@ -94,16 +120,7 @@ void MatchEngine::Main1() {
 }
 
 void MatchEngine::FillActionMenu() {
-    QStringList categories{QStringLiteral("Strike"), QStringLiteral("Hold"), QStringLiteral("Run")};
-    if (match.LadderState == kPropInHand) {
-        categories.append(QStringLiteral("Ladder"));
-    }
-    if (match.ChairState == kPropInHand) {
-        categories.append(QStringLiteral("Chair"));
-    }
-    categories.append(kFinisherCategory.toString());
-    categories.append(kOtherCategory.toString());
-    view.setEntries(MatchList::Categories, categories);
+    view.setEntries(MatchList::Categories, offeredList(kCategories, match));
 
     QStringList targets{Cpu.Name, QStringLiteral("Referee*")};
     if (Cpu.ManagerStyle != 0) {
@@ -119,13 +136,7 @@ void MatchEngine::FillMoveList() {
     if (category == kFinisherCategory) {
         moves.append(Player.FinisherName);
     } else if (category == kOtherCategory) {
-        moves.append(kInterference.toString());
-        if (match.ChairState == kPropAvailable) {
-            moves.append(kTakeChair.toString());
-        }
-        if (match.LadderState == kPropAvailable) {
-            moves.append(kTakeLadder.toString());
-        }
+        moves = offeredList(kOtherMoves, match);
     } else {
         const auto list =
             std::ranges::find_if(kFixedMoveLists, [&](const MoveList& l) { return l.category == category; });
