@@ -92,8 +92,8 @@ POSES = {
                  hl=(-17, -7), hr=(24, -80), pl=(-7, 1), pr=(7, 1), kl=(-18, 22), kr=(17, 21), fl=(-23, 46),
                  fr=(22, 45)),
     # arms spread, body flat: a flying body splash seen from the side, head to the left
-    "dive": dict(head=(-46, -6), neck=(-37, -4), sl=(-33, -10), sr=(-31, 2), el=(-44, -30), er=(-42, 18),
-                 hl=(-58, -38), hr=(-56, 24), pl=(0, -3), pr=(2, 3), kl=(22, -12), kr=(23, 8), fl=(42, -24),
+    "dive": dict(head=(-46, -6), neck=(-37, -4), sl=(-33, -10), sr=(-31, 2), el=(-48, -14), er=(-46, 14),
+                 hl=(-64, -10), hr=(-62, 18), pl=(0, -3), pr=(2, 3), kl=(22, -12), kr=(23, 8), fl=(42, -24),
                  fr=(47, 4)),
     # lying on the back, one knee up
     "down": dict(head=(-48, -4), neck=(-38, -3), sl=(-34, -7), sr=(-33, 1), el=(-20, -4), er=(-44, 10),
@@ -138,10 +138,15 @@ def figure_parts(pose, colour):
         ux, uy = (fx - kx) / length, (fy - ky) / length
         parts.append(f'<path d="M{f(fx - ux * 9)} {f(fy - uy * 9)} L{f(fx + ux * 1.5)} {f(fy + uy * 1.5)}"{limb} '
                      f'stroke-width="15"/>')
-    torso = [p["sl"], p["sr"], p["pr"], p["pl"]]
-    pts = " ".join(f"{f(x)},{f(y)}" for x, y in torso)
-    parts.append(f'<polygon points="{pts}" fill="{colour}" stroke="{colour}" stroke-width="14" '
+    (slx, sly), (srx, sry), (plx, ply), (prx, pry) = p["sl"], p["sr"], p["pl"], p["pr"]
+    # the lats: a point below each shoulder, a little inside it, so the torso narrows to the waist
+    lat_l = (slx + (plx - slx) * 0.3, sly + (ply - sly) * 0.45)
+    lat_r = (srx + (prx - srx) * 0.3, sry + (pry - sry) * 0.45)
+    pts = " ".join(f"{f(x)},{f(y)}" for x, y in (p["sl"], p["sr"], lat_r, p["pr"], p["pl"], lat_l))
+    parts.append(f'<polygon points="{pts}" fill="{colour}" stroke="{colour}" stroke-width="11" '
                  f'stroke-linejoin="round"/>')
+    for shoulder in ("sl", "sr"):
+        parts.append(f'<circle cx="{f(p[shoulder][0])}" cy="{f(p[shoulder][1])}" r="7.4" fill="{colour}"/>')
     chain(11, "sl", "el", "hl")
     chain(11, "sr", "er", "hr")
     chain(10, "neck", "head")
@@ -361,14 +366,14 @@ def mains():
     ring.ropes(s, ring.fl, ring.fr, width=1.3)
     ring.ropes(s, ring.fl, ring.nl, width=1.4)
     ring.ropes(s, ring.fr, ring.nr, width=1.4)
-    wrestler(s, "lift", 292, 188, 0.42, rim="#ffd090", light=(1, -1))
-    wrestler(s, "reel", 350, 196, 0.42, rim="#ffd090", light=(-1, -1))
+    wrestler(s, "punch", 290, 194, 0.52, rim="#ffd090", light=(1, -1), trunks="#1a2a80")
+    wrestler(s, "reel", 338, 198, 0.52, rim="#ffd090", light=(-1, -1), flip=True, trunks="#701018")
     ring.post(s, ring.nl, 7)
     ring.post(s, ring.nr, 7)
     ring.ropes(s, ring.nl, ring.nr, width=1.9)
     # sparks burst from the far right corner post
-    sparks(s, rng, 438, 140, 90, 70, gravity=0.7)
-    sparks(s, rng, 438, 140, 30, 30, glow=False, gravity=0.4)
+    sparks(s, rng, 438, 138, 130, 95, gravity=0.8, width=1.0)
+    sparks(s, rng, 438, 138, 40, 36, glow=False, gravity=0.4, width=0.8)
     # photographers crouched at ringside, one flash going off
     for px, flip in ((204, False), (300, True), (400, False)):
         photographer(s, px, 314, 0.78, flip)
@@ -411,9 +416,10 @@ def match():
     ring.draw_floor(s, canvas_top="#2c2028", canvas_bottom="#6a5a66")
     beam(s, 250, 20, 150, 380, 257, colour="#fff0d8", opacity=0.12)
     s.ellipse(250, 222, 120, 22, s.radial(250, 222, 120, [(0, "#fff4e0", 0.35), (1, "#fff4e0", 0)]))
-    ring.post(s, ring.fr, 7)
-    ring.ropes(s, (-30, 128), ring.fr, width=1.5)
-    ring.ropes(s, ring.fr, ring.nr, width=1.8)
+    ring.post(s, ring.fr, 9)
+    ring.ropes(s, (-30, 128), ring.fr, width=1.5, barbed=True)
+    ring.ropes(s, ring.fr, ring.nr, width=1.8, barbed=True)
+    ladder(s, 14, 230, 150, 206, 11)
     # the opponent flat on the mat; the flyer comes down on him
     wrestler(s, "down", 215, 222, 0.62, rim="#ffc890", light=(0, -1), trunks="#2030a0")
     wrestler(s, "dive", 262, 70, 0.74, rim="#ffd8a0", light=(0, -1), trunks="#b01018", angle=20)
@@ -452,11 +458,11 @@ def bust(s, rim):
         '<path d="M292 355 C290 292 304 246 340 228 C356 220 370 204 382 186 L424 186 C434 204 452 216 470 224 '
         'C490 236 500 258 504 282 L504 355 Z"/>',
         # neck, thick
-        '<path d="M380 200 L384 168 L420 168 L426 200 Z"/>',
-        # head in profile: brow, nose, mouth, jaw, then the back of the skull
-        '<path transform="translate(62 27) scale(0.85)" d="M380 112 C396 98 428 100 440 118 C450 134 448 160 436 180 C426 196 408 200 396 196 '
-        'C388 194 384 188 382 182 L376 181 C372 180 372 176 375 173 L372 170 C368 168 369 164 373 162 '
-        'L368 150 C366 146 370 144 373 141 C371 132 374 120 380 112 Z"/>',
+        '<path d="M392 172 L388 200 L434 200 L438 172 Z"/>',
+        # head in profile: skull, nape, jaw, chin, mouth, nose, brow
+        '<path d="M412 100 C436 100 454 116 454 142 C454 162 446 176 434 184 L404 188 C392 188 382 184 378 178 '
+        'L376 172 C373 170 373 167 376 165 L374 161 C371 159 372 156 376 155 L369 150 C367 148 368 146 371 144 '
+        'L378 135 C378 128 380 122 384 116 C390 106 400 100 412 100 Z"/>',
         # the raised forearm in front of the face, elbow low, fist high
         '<path d="M330 236 L326 180 L352 124" fill="none" stroke-width="30" stroke-linecap="round" '
         'stroke-linejoin="round"/>',
@@ -467,8 +473,7 @@ def bust(s, rim):
                         else shape.replace('fill="none"', f'fill="none" stroke="{colour}"') for shape in shapes)
         s.add(f'<g transform="translate({dx} {dy})">{group}</g>')
     # the hair tied back and a trace of sweat on the shoulder
-    s.path("M432 112 C452 108 470 118 476 140 C466 132 452 130 444 134 Z", body,
-           ' transform="translate(62 27) scale(0.85)"')
+    s.path("M446 116 C466 112 482 124 488 148 C476 138 462 136 452 140 Z", body)
     s.path("M350 232 C372 224 392 223 410 224", extra=f' stroke="{rim}" stroke-width="1.4" stroke-opacity="0.55"')
 
 
@@ -554,15 +559,16 @@ def wedit():
     s.line(214, 120, 214, 250, "#08080c", 3)
     s.rect(204, 114, 14, 8, "#101014")
     s.rect(0, 200, 228, 176, s.linear(0, 200, 0, 376, [(0, "#0a0c10"), (1, "#020203")]))
-    beam_fill = s.linear(210, 120, 110, 270, [(0, "#f0f4ff", 0.3), (1, "#f0f4ff", 0.03)])
-    s.poly([(206, 122), (212, 120), (214, 290), (10, 270)], beam_fill)
+    for spread, opacity in ((0, 0.16), (18, 0.1), (40, 0.06)):
+        beam_fill = s.linear(210, 120, 110, 270, [(0, "#f0f4ff", opacity), (1, "#f0f4ff", 0)])
+        s.poly([(206, 122), (214, 120), (214 + spread * 0.2, 290), (20 - spread, 272 + spread * 0.3)], beam_fill)
     ring = Ring(fl=(38, 224), fr=(200, 224), nr=(222, 280), nl=(8, 280), far_post=30, near_post=40, apron=26)
-    ring.draw_floor(s, canvas_top="#30343c", canvas_bottom="#7c8090", apron_top="#1a2a50", apron_bottom="#070a14")
+    ring.draw_floor(s, canvas_top="#23262e", canvas_bottom="#50545f", apron_top="#1a2a50", apron_bottom="#070a14")
     ring.post(s, ring.fl, 4)
     ring.post(s, ring.fr, 4)
-    ring.ropes(s, ring.fl, ring.fr, width=1.1, colours=("#d0d0d0", "#d0d0d0", "#d0d0d0"))
-    ring.ropes(s, ring.fl, ring.nl, width=1.2, colours=("#d0d0d0", "#d0d0d0", "#d0d0d0"))
-    ring.ropes(s, ring.fr, ring.nr, width=1.2, colours=("#d0d0d0", "#d0d0d0", "#d0d0d0"))
+    ring.ropes(s, ring.fl, ring.fr, width=1.1, colours=("#8a8e98", "#8a8e98", "#8a8e98"))
+    ring.ropes(s, ring.fl, ring.nl, width=1.2, colours=("#8a8e98", "#8a8e98", "#8a8e98"))
+    ring.ropes(s, ring.fr, ring.nr, width=1.2, colours=("#8a8e98", "#8a8e98", "#8a8e98"))
     rim = "#b8d0ff"
     wrestler(s, "punch", 92, 240, 0.36, rim=rim, light=(1, -1))
     wrestler(s, "reel", 128, 242, 0.36, rim=rim, light=(1, -1))
@@ -570,7 +576,7 @@ def wedit():
     wrestler(s, "down", 176, 208, 0.3, rim=rim, light=(0, -1), angle=180)
     ring.post(s, ring.nl, 5)
     ring.post(s, ring.nr, 5)
-    ring.ropes(s, ring.nl, ring.nr, width=1.6, colours=("#e0e0e0", "#e0e0e0", "#e0e0e0"))
+    ring.ropes(s, ring.nl, ring.nr, width=1.6, colours=("#9a9ea8", "#9a9ea8", "#9a9ea8"))
     # a brawl on the grass beside the ring, a chair in the air
     wrestler(s, "stalk", 40, 318, 0.42, rim=rim, light=(1, -1))
     wrestler(s, "fist", 82, 322, 0.42, rim=rim, light=(-1, -1), flip=True)
@@ -578,6 +584,21 @@ def wedit():
     wrestler(s, "down", 170, 334, 0.36, rim=rim, light=(0, -1))
     vignette(s, 0.7, 114, 200)
     return s
+
+
+def ladder(s, x1, y1, x2, y2, width):
+    """A steel ladder lying on the canvas, from one end to the other, rungs across."""
+    length = math.hypot(x2 - x1, y2 - y1)
+    ux, uy = (x2 - x1) / length, (y2 - y1) / length
+    nx, ny = -uy * width / 2, ux * width / 2
+    rails = (f"M{f(x1 + nx)} {f(y1 + ny)} L{f(x2 + nx)} {f(y2 + ny)} M{f(x1 - nx)} {f(y1 - ny)} "
+             f"L{f(x2 - nx)} {f(y2 - ny)}")
+    rungs = " ".join(f"M{f(x1 + ux * d + nx)} {f(y1 + uy * d + ny)} L{f(x1 + ux * d - nx)} {f(y1 + uy * d - ny)}"
+                     for d in range(6, int(length) - 2, 12))
+    s.path(rails + " " + rungs, extra=' stroke="#000000" stroke-opacity="0.5" stroke-width="3.5" '
+           'transform="translate(1.5 2)"')
+    s.path(rungs, extra=' stroke="#8a9098" stroke-width="1.6"')
+    s.path(rails, extra=' stroke="#b8c0c8" stroke-width="2.2"')
 
 
 def folding_chair(s, x, y, scale, angle):
@@ -600,6 +621,7 @@ def about():
     s.circle(245, 95, 170, s.radial(245, 95, 170, [(0, "#ffe8c0", 0.6), (0.25, "#ff9050", 0.35),
                                                    (0.7, "#801830", 0.12), (1, "#400820", 0)]))
     beam(s, 250, 16, 150, 305, 334, colour="#ffe8c0", opacity=0.12)
+    crowd(s, rng, 150, 305, 76, 140, 5, 2.4, 3.4, "#1a0c16", "#2a1220", arms=0.1)
     crowd(s, rng, 100, 305, 150, 220, 4, 3.5, 6, "#3a1a2a", "#1a0a12", rim="#ffb890", arms=0.2)
     for _ in range(8):
         flash(s, rng.uniform(110, 300), rng.uniform(140, 215), rng.uniform(0.8, 1.3))
@@ -609,16 +631,16 @@ def about():
         y = base - 28 - i * 28
         s.path(f"M{post_x} {y} Q160 {y + 20} -10 {y + 44}", extra=f' stroke="{colour}" stroke-width="2.6"')
         s.path(f"M{post_x} {y} L305 {y - 6}", extra=f' stroke="{colour}" stroke-width="2.6"')
-    s.rect(post_x - 6, 160, 12, 150, s.linear(post_x - 6, 0, post_x + 6, 0, [(0, "#202428"), (0.4, "#d0d4da"),
+    wrestler(s, "fist", 262, 160, 1.08, rim="#ffd8a0", light=(1, -1), trunks="#4a0810")
+    s.rect(post_x - 5, 180, 10, 132, s.linear(post_x - 6, 0, post_x + 6, 0, [(0, "#202428"), (0.4, "#d0d4da"),
                                                                               (1, "#101214")]))
     for i in range(3):
         y = base - 28 - i * 28
-        s.rect(post_x - 10, y - 7, 20, 14, s.linear(post_x - 10, 0, post_x + 10, 0,
+        s.rect(post_x - 8, y - 6, 16, 12, s.linear(post_x - 8, 0, post_x + 8, 0,
                                                       [(0, "#400408"), (0.4, "#e02020"), (1, "#300204")]), ' rx="2"')
-    wrestler(s, "fist", 240, 158, 1.15, rim="#ffd8a0", light=(1, -1), trunks="#4a0810")
     # fans packed against the barrier below, arms up
     crowd(s, rng, -10, 315, 246, 320, 4, 7, 12, "#140810", "#050204", rim="#ff9a70", arms=0.35)
-    s.rect(0, 0, 305, 334, s.linear(0, 0, 200, 0, [(0, "#000000", 0.55), (1, "#000000", 0)]))
+    s.rect(0, 0, 305, 334, s.linear(0, 0, 220, 0, [(0, "#000000", 0.75), (0.6, "#000000", 0.4), (1, "#000000", 0)]))
     vignette(s, 0.55, 230, 120)
     return s
 
