@@ -91,6 +91,9 @@ POSES = {
     "fist": dict(head=(0, -53), neck=(0, -43), sl=(-13, -38), sr=(13, -39), el=(-22, -24), er=(21, -58),
                  hl=(-17, -7), hr=(24, -80), pl=(-7, 1), pr=(7, 1), kl=(-18, 22), kr=(17, 21), fl=(-23, 46),
                  fr=(22, 45)),
+    "corner": dict(head=(0, -53), neck=(0, -43), sl=(-13, -38), sr=(13, -39), el=(-22, -24), er=(21, -58),
+                   hl=(-17, -7), hr=(24, -80), pl=(-7, 1), pr=(7, 1), kl=(-18, 22), kr=(20, 15), fl=(-25, 46),
+                   fr=(25, 35)),
     # arms spread, body flat: a flying body splash seen from the side, head to the left
     "dive": dict(head=(-46, -6), neck=(-37, -4), sl=(-33, -10), sr=(-31, 2), el=(-48, -14), er=(-46, 14),
                  hl=(-64, -10), hr=(-62, 18), pl=(0, -3), pr=(2, 3), kl=(22, -12), kr=(23, 8), fl=(42, -24),
@@ -295,6 +298,10 @@ class Ring:
                  svg.linear(0, nl[1], 0, nl[1] + self.apron, [(0, apron_top), (1, apron_bottom)]))
         svg.poly([fl, fr, nr, nl], svg.linear(0, fl[1], 0, nl[1], [(0, canvas_top), (1, canvas_bottom)]))
         svg.line(nl[0], nl[1] + 1.2, nr[0], nr[1] + 1.2, "#d8c8b0", 1.4, ' stroke-opacity="0.5"')
+        # two trim lines along the apron
+        for t, opacity in ((0.22, 0.45), (0.3, 0.25)):
+            yy = nl[1] + self.apron * t
+            svg.line(nl[0], yy, nr[0], yy, "#e0b050", 0.9, f' stroke-opacity="{opacity}"')
 
     def ropes(self, svg, a, b, colours=("#c01018", "#e8e8e8", "#1838c0"), width=1.6, barbed=False):
         ha, hb = self.post_height(a), self.post_height(b)
@@ -375,10 +382,8 @@ def mains():
     sparks(s, rng, 438, 138, 130, 95, gravity=0.8, width=1.0)
     sparks(s, rng, 438, 138, 40, 36, glow=False, gravity=0.4, width=0.8)
     # photographers crouched at ringside, one flash going off
-    for px, flip in ((204, False), (300, True), (400, False)):
-        photographer(s, px, 314, 0.78, flip)
-    flash(s, 232, 271, 2.6)
-    flash(s, 428, 271, 1.5)
+    for px, flip, firing in ((200, False, True), (306, True, False), (392, False, False), (448, True, True)):
+        photographer(s, px, 318, 0.8, flip, firing)
     s.rect(0, 300, 479, 34, s.linear(0, 300, 0, 334, [(0, "#000000", 0), (1, "#000000", 0.8)]))
     # the left edge stays dark for the menu
     s.rect(0, 0, 150, 334, s.linear(0, 0, 150, 0, [(0, "#000000", 0.75), (0.7, "#000000", 0.35), (1, "#000000", 0)]))
@@ -386,20 +391,27 @@ def mains():
     return s
 
 
-def photographer(s, x, y, scale, flip):
-    """Crouched at ringside with a camera up to the eye, seen from behind."""
+def photographer(s, x, y, scale, flip, firing=False):
+    """Kneeling at ringside in profile, camera up to the eye, the flash gun on top (facing right unless flip)."""
     sx = -scale if flip else scale
-    body = "#050306"
+    body, rim = "#050306", "#ffb070"
     parts = [
-        f'<ellipse cx="0" cy="-22" rx="17" ry="22" fill="{body}"/>',
-        f'<circle cx="3" cy="-50" r="10" fill="{body}"/>',
-        f'<rect x="8" y="-58" width="17" height="11" rx="2" fill="{body}"/>',
-        f'<rect x="24" y="-56" width="10" height="7" fill="{body}"/>',
-        f'<path d="M-10 -36 L14 -46 L20 -52" fill="none" stroke="{body}" stroke-width="7" stroke-linecap="round"/>',
-        f'<path d="M-9 -60 A11 11 0 0 1 11 -57" fill="none" stroke="#ffb070" stroke-width="1.8" stroke-opacity="0.7"/>',
-        f'<path d="M-16 -34 A22 22 0 0 1 -4 -43" fill="none" stroke="#ffb070" stroke-width="1.8" stroke-opacity="0.5"/>',
+        '<path d="M-16 0 C-20 -14 -18 -32 -8 -40 C-2 -44 8 -44 12 -38 C16 -28 16 -14 14 0 Z"/>',
+        '<circle cx="4" cy="-50" r="8.5"/>',
+        '<path d="M-5 -53 C-4 -62 10 -63 12 -56 L21 -54 L12 -51 Z"/>',
+        '<rect x="10" y="-57" width="12" height="10" rx="1.5"/>',
+        '<rect x="21" y="-55" width="10" height="7"/>',
+        '<rect x="14" y="-66" width="6" height="5"/>',
+        '<rect x="16" y="-62" width="2" height="6"/>',
     ]
-    s.add(f'<g transform="translate({f(x)} {f(y)}) scale({f(sx)} {f(scale)})">' + "".join(parts) + "</g>")
+    outline = (f'<path d="M-16 -32 C-14 -40 -6 -44 2 -43 M-5 -56 C-3 -62 8 -63 12 -57 M14 -66 L20 -66" '
+               f'fill="none" stroke="{rim}" stroke-width="2" stroke-opacity="0.75"/>'
+               f'<path d="M21 -55 L31 -55" fill="none" stroke="{rim}" stroke-width="1.2" stroke-opacity="0.6"/>'
+               f'<path d="M6 -38 L15 -49" fill="none" stroke="{body}" stroke-width="6" stroke-linecap="round"/>')
+    s.add(f'<g transform="translate({f(x)} {f(y)}) scale({f(sx)} {f(scale)})" fill="{body}">' + "".join(parts)
+          + outline + "</g>")
+    if firing:
+        flash(s, x + (17 if not flip else -17) * scale, y - 64 * scale, 2.6)
 
 
 def match():
@@ -618,10 +630,10 @@ def about():
     s = Svg(305, 334)
     s.rect(0, 0, 305, 334, s.linear(0, 0, 0, 334, [(0, "#05030a"), (0.55, "#1c0a18"), (1, "#060305")]))
     # a spotlight from behind the wrestler
-    s.circle(245, 95, 170, s.radial(245, 95, 170, [(0, "#ffe8c0", 0.6), (0.25, "#ff9050", 0.35),
-                                                   (0.7, "#801830", 0.12), (1, "#400820", 0)]))
-    beam(s, 250, 16, 150, 305, 334, colour="#ffe8c0", opacity=0.12)
     crowd(s, rng, 150, 305, 76, 140, 5, 2.4, 3.4, "#1a0c16", "#2a1220", arms=0.1)
+    s.circle(240, 100, 170, s.radial(240, 100, 170, [(0, "#ffe8c0", 0.65), (0.25, "#ff9050", 0.38),
+                                                     (0.7, "#801830", 0.12), (1, "#400820", 0)]))
+    beam(s, 245, 16, 150, 305, 334, colour="#ffe8c0", opacity=0.12)
     crowd(s, rng, 100, 305, 150, 220, 4, 3.5, 6, "#3a1a2a", "#1a0a12", rim="#ffb890", arms=0.2)
     for _ in range(8):
         flash(s, rng.uniform(110, 300), rng.uniform(140, 215), rng.uniform(0.8, 1.3))
@@ -631,13 +643,14 @@ def about():
         y = base - 28 - i * 28
         s.path(f"M{post_x} {y} Q160 {y + 20} -10 {y + 44}", extra=f' stroke="{colour}" stroke-width="2.6"')
         s.path(f"M{post_x} {y} L305 {y - 6}", extra=f' stroke="{colour}" stroke-width="2.6"')
-    wrestler(s, "fist", 262, 160, 1.08, rim="#ffd8a0", light=(1, -1), trunks="#4a0810")
-    s.rect(post_x - 5, 180, 10, 132, s.linear(post_x - 6, 0, post_x + 6, 0, [(0, "#202428"), (0.4, "#d0d4da"),
+    s.rect(post_x - 5, 176, 10, 136, s.linear(post_x - 6, 0, post_x + 6, 0, [(0, "#202428"), (0.4, "#d0d4da"),
                                                                               (1, "#101214")]))
     for i in range(3):
         y = base - 28 - i * 28
         s.rect(post_x - 8, y - 6, 16, 12, s.linear(post_x - 8, 0, post_x + 8, 0,
                                                       [(0, "#400408"), (0.4, "#e02020"), (1, "#300204")]), ' rx="2"')
+    # one foot on the middle rope, the other on the middle turnbuckle
+    wrestler(s, "corner", 236, 170, 1.08, rim="#ffd8a0", light=(1, -1), trunks="#4a0810")
     # fans packed against the barrier below, arms up
     crowd(s, rng, -10, 315, 246, 320, 4, 7, 12, "#140810", "#050204", rim="#ff9a70", arms=0.35)
     s.rect(0, 0, 305, 334, s.linear(0, 0, 220, 0, [(0, "#000000", 0.75), (0.6, "#000000", 0.4), (1, "#000000", 0)]))
