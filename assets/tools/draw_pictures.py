@@ -521,10 +521,11 @@ def hardcore():
     sparks(s, rng, blast_x, blast_y, 260, 230, glow=False, gravity=1.0, width=1.1)
     sparks(s, rng, blast_x, blast_y, 80, 90, gravity=0.5, width=0.9)
     # the ring post in front, close to the eye
-    s.rect(150, 0, 34, 355, s.linear(150, 0, 184, 0, [(0, "#202428"), (0.3, "#e0e4ea"), (0.55, "#70767c"),
+    # (on the match screen only its bright middle shows, between the action panel and the log)
+    s.rect(164, 0, 32, 355, s.linear(164, 0, 196, 0, [(0, "#202428"), (0.45, "#e8ecf2"), (0.7, "#70767c"),
                                                       (1, "#101214")]))
     for y in (40, 150, 260):
-        s.rect(138, y, 58, 44, s.linear(138, 0, 196, 0, [(0, "#400408"), (0.3, "#f02828"), (1, "#300204")]),
+        s.rect(152, y, 56, 44, s.linear(152, 0, 208, 0, [(0, "#400408"), (0.45, "#f02828"), (1, "#300204")]),
                ' rx="5"')
     s.rect(0, 320, 500, 35, s.linear(0, 320, 0, 355, [(0, "#000000", 0.2), (1, "#000000", 0.8)]))
     vignette(s, 0.6, 300, 150)
