@@ -49,10 +49,20 @@ int RetryOnInterrupt(const std::function<int()>& call) {
 } // namespace
 
 std::optional<QString> Windows1252Unavailable() {
-    static const bool available = QStringDecoder(CodePage).isValid() && QStringEncoder(CodePage).isValid();
+    // Every byte must decode to a character of its own that encodes back to it, or names written and
+    // read back would not compare equal.
+    static const bool available = [] {
+        if (!QStringDecoder(CodePage).isValid() || !QStringEncoder(CodePage).isValid())
+            return false;
+        QByteArray every(256, '\0');
+        for (int byte = 0; byte < 256; ++byte)
+            every[byte] = static_cast<char>(byte);
+        const QString text = QStringDecoder(CodePage).decode(every);
+        return text.size() == 256 && EncodeExactly(text) == every;
+    }();
     if (available)
         return std::nullopt;
-    return QStringLiteral("This build of Qt cannot convert Windows-1252 text (Qt needs ICU for it).");
+    return QStringLiteral("This build of Qt cannot convert Windows-1252 text exactly (Qt needs ICU for it).");
 }
 
 QString DecodeWindows1252(QByteArrayView bytes) {
