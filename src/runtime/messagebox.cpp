@@ -42,9 +42,15 @@ void ShowMessage(const QString& text) {
         sink(text);
         return;
     }
-    // Over the open screen when there is one, so the box is centred on it; else on the desktop.
-    const QList<Screen*> screens = OpenScreens();
-    QMessageBox box(screens.isEmpty() ? nullptr : screens.last());
+    // Over the visible screen when there is one, so the box is centred on it; else on the desktop
+    // (a screen still loading has no place yet).
+    QWidget* over = nullptr;
+    for (Screen* screen : OpenScreens()) {
+        if (screen->isVisible()) {
+            over = screen;
+        }
+    }
+    QMessageBox box(over);
     box.setWindowTitle(QString::fromLatin1(ProgramTitle));
     box.setTextFormat(Qt::PlainText);
     box.setText(text);

@@ -230,18 +230,21 @@ QString hardcore::logText() const {
     return log;
 }
 
+ListBox* hardcore::listBox(MatchList list) const {
+    return list == MatchList::Categories ? List1 : List2;
+}
+
 void hardcore::setEntries(MatchList list, const QStringList& entries) {
-    QWidget* widget = list == MatchList::Categories ? static_cast<QWidget*>(List1)
-                      : list == MatchList::Moves    ? static_cast<QWidget*>(List2)
-                                                    : static_cast<QWidget*>(Combo1);
-    const QSignalBlocker blocker(widget);
+    // Refilling is no selection by the player: no click handler runs.
     if (list == MatchList::Targets) {
+        const QSignalBlocker blocker(Combo1);
         Combo1->clear();
         Combo1->addItems(entries);
         Combo1->setCurrentIndex(-1);
         return;
     }
-    auto* box = static_cast<ListBox*>(widget);
+    ListBox* box = listBox(list);
+    const QSignalBlocker blocker(box);
     box->clear();
     box->addItems(entries);
 }
@@ -250,7 +253,7 @@ void hardcore::select(MatchList list, int index) {
     if (list == MatchList::Targets) {
         Combo1->setCurrentIndex(index);
     } else {
-        (list == MatchList::Categories ? List1 : List2)->setCurrentRow(index);
+        listBox(list)->setCurrentRow(index);
     }
 }
 
@@ -258,7 +261,7 @@ QString hardcore::selectedText(MatchList list) const {
     if (list == MatchList::Targets) {
         return Combo1->currentText();
     }
-    const QList<QListWidgetItem*> selected = (list == MatchList::Categories ? List1 : List2)->selectedItems();
+    const QList<QListWidgetItem*> selected = listBox(list)->selectedItems();
     return selected.isEmpty() ? QString() : selected.first()->text();
 }
 

@@ -94,6 +94,8 @@ public:
     Picture* Image1;
 
 private:
+    ListBox* listBox(MatchList list) const; // List1 or List2
+
     QString log; // the log's text as the engine wrote it, CR LF line ends included
     ClockRandom dice;
     MatchEngine engine;

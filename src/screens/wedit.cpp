@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 
 const QColor Yellow(255, 255, 0);
@@ -38,6 +40,7 @@ wedit::wedit() : Screen(QStringLiteral("Wrestler Editor"), 3405, 5625, Qt::black
     auto textBox = [&](const QRect& box) {
         auto* edit = new QLineEdit(this);
         edit->setGeometry(box);
+        edit->setMaxLength(std::numeric_limits<int>::max()); // no length limit
         edit->installEventFilter(this);
         return edit;
     };

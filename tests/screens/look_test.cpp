@@ -10,8 +10,10 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -92,6 +94,7 @@ TEST_F(Look, EveryScreenDrawsItsPicture) {
         SCOPED_TRACE(screen.name);
         Screen* shown = screen.make();
         ShowScreen(shown);
+        Activate(shown); // focus and hints as the player sees them
         auto* picture = shown->findChild<Picture*>();
         ASSERT_NE(picture, nullptr);
         EXPECT_GT(coloursIn(picture->grab().toImage()), 16);
@@ -101,4 +104,13 @@ TEST_F(Look, EveryScreenDrawsItsPicture) {
         CloseScreen(shown);
         FinishHandlers();
     }
+}
+
+// The design's fonts are the embedded Liberation Sans on every machine.
+TEST_F(Look, DesignFontsMapToTheEmbeddedFont) {
+    for (const char* family : {"Arial", "MS Sans Serif"}) {
+        EXPECT_EQ(QFontInfo(DesignFont(family, 9.75, true)).family(), QStringLiteral("Liberation Sans"))
+            << family;
+    }
+    EXPECT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("Liberation Sans"));
 }
