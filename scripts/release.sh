@@ -12,12 +12,12 @@ bash scripts/deps.sh build release
 step() { printf '\n== %s\n' "$*"; }
 
 step "build (build-release/)"
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSKARNOX_WERROR=ON >/dev/null
-cmake --build build-release -j "$(nproc)"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
 
 step "pack"
 rm -f build-release/skarnox-*.tar.gz
-(cd build-release && cpack -G TGZ >/dev/null)
+cpack --preset release >/dev/null
 archive=$(ls build-release/skarnox-*.tar.gz)
 version=$(sed -n 's/^project(Skarnox VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
