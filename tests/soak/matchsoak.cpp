@@ -75,8 +75,9 @@ private:
 
         match.Form_Load();
         checkOpening();
-        // Long enough for many clearings and for both sides to sink to 0 and stay there.
-        const int length = 1 + pick(2500);
+        // Most matches end while both sides still have health to lose, so every defence class gets
+        // its share; some go on long after both are down to 0.
+        const int length = 1 + pick(pick(4) == 0 ? 2500 : 120);
         while (resolution < length && figures.resolutions < target && figures.failures.size() < maxFailures)
             playTurn();
         view = nullptr;

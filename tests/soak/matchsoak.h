@@ -1,10 +1,24 @@
 #pragma once
 
+#include "runtime/randomsource.h"
+
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
-class RandomSource;
+// Fast dice with a fixed seed, so a long run repeats exactly; reseeding only counts the reseeds.
+class SeededDice final : public RandomSource {
+public:
+    explicit SeededDice(std::uint64_t seed) : generator(seed) {}
+    void ReseedFromClock() override { ++reseeds; }
+    double DrawUniform() override { return static_cast<double>(generator() >> 11) * 0x1p-53; }
+
+    long reseeds = 0;
+
+private:
+    std::mt19937_64 generator;
+};
 
 // What a long run of matches did, and the first invariants it found broken.
 struct SoakFigures {

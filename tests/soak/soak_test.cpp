@@ -1,19 +1,19 @@
 #include "matchsoak.h"
 
-#include "runtime/randomsource.h"
-
 #include <gtest/gtest.h>
 
-// A million turns with the game's own generator, reseeded from the clock at every resolution as in
-// play: after every turn health stays within 0 to 100, the turn is back with the player on a
-// rebuilt panel, and the log holds at most 21 lines, cleared at resolution 18 and every 20th after.
+// A million turns: after every one health stays within 0 to 100, the turn is back with the player on
+// a rebuilt panel, and the log holds at most 21 lines, cleared at resolution 18 and every 20th
+// after. Seeded dice keep it fast and repeatable; the game's clock-seeded generator is soaked by
+// the headless match test.
 TEST(Soak, AMillionTurnsKeepTheTurnCycleAndTheLogInShape) {
-    ClockRandom dice;
+    SeededDice dice(20261222);
     const SoakFigures figures = playSoak(1'000'000, 20261222, dice);
 
     for (const std::string& failure : figures.failures)
         ADD_FAILURE() << failure;
     EXPECT_EQ(figures.resolutions, 1'000'000);
+    EXPECT_EQ(dice.reseeds, figures.resolutions) << "every resolution reseeds once";
     // The run covered what it is there for: every outcome, refusals, and many clearings.
     EXPECT_GT(figures.counters, 0);
     EXPECT_GT(figures.hits, 0);
