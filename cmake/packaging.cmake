@@ -4,7 +4,7 @@
 # reads and appends to wrs.dat in its own folder), the documents, and a share/ tree that desktops
 # understand (launcher, icons, AppStream data):
 #
-#   skarnox  wrs.dat  README.md  LICENSE  <font licence>
+#   skarnox  wrs.dat  README.md  LICENSE  LICENSE.LiberationFonts
 #   share/applications/skarnox.desktop
 #   share/icons/hicolor/<N>x<N>/apps/skarnox.png      N = 16 32 48 64 128 256
 #   share/metainfo/org.skarnox.skarnox.metainfo.xml
@@ -17,7 +17,13 @@ include(${PROJECT_SOURCE_DIR}/packaging/icon-sizes.cmake)
 
 install(TARGETS skarnox RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+install(FILES ${SKARNOX_FONT_LICENCE} DESTINATION .) # the embedded Liberation Sans
 install(FILES ${SKARNOX_DESKTOP_FILE} DESTINATION share/applications)
+# The icons are rendered at build time into a hicolor theme folder (assets/CMakeLists.txt).
+foreach(size IN LISTS SKARNOX_ICON_SIZES)
+    install(FILES ${SKARNOX_ICON_THEME_DIR}/${size}x${size}/apps/skarnox.png
+            DESTINATION share/icons/hicolor/${size}x${size}/apps)
+endforeach()
 install(FILES ${SKARNOX_METAINFO_FILE} DESTINATION share/metainfo)
 
 # Installing over an existing game folder keeps the player's roster.
