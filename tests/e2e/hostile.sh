@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# A hostile roster beside the real game: the case name picks the file (see make_roster). Guards
+# that the game survives Match (and, for a damaged file, the editor's Save), tells the player what
+# is wrong where something is, keeps working afterwards, and never changes the file.
+source "$(dirname "$0")/lib.sh"
+E2E_CASE=$1
+
+MENU='WinSkarnox: Gorvisk Edition - v0\.666'
+SETUP='Match'
+EDITOR='Wrestler Editor'
+MESSAGE='WinSkarnox'
+click_control() { e2e_click "$1" "$(e2e_mid "$2" "$4")" "$(e2e_mid "$3" "$5")"; }
+
+# What each case expects:
+#   match_message  yes: "Match" must bring a message first; no: it must not; any: either is fine
+#   after_match    what must be shown once any message is dismissed: the menu, the setup screen or either
+#   save           yes: the editor's Save must be refused with a message (the file is damaged)
+case "$E2E_CASE" in
+huge-name) match_message=any after_match='menu|setup' save=no ;;
+nul-bytes) match_message=yes after_match='setup' save=yes ;;
+binary) match_message=yes after_match='menu|setup' save=yes ;;
+directory) match_message=yes after_match='menu' save=yes ;;
+million-records) match_message=no after_match='setup' save=no ;;
+*) e2e_fail "unknown case $E2E_CASE" ;;
+esac
+
+record() { printf '%s\r\n' "$@"; }
+# Writes the hostile roster of this case to $1.
+make_roster() {
+    local file=$1
+    case "$E2E_CASE" in
+    huge-name) # one whole record whose name is a single 50 MB line, then the starter roster
+        {
+            head -c $((50 * 1024 * 1024)) /dev/zero | tr '\0' 'N'
+            printf '\r\n'
+            record Huge 300 "6'1" 1 1 'Long Drop' 0 0 ''
+            cat "$E2E_STARTER_ROSTER"
+        } >"$file"
+        ;;
+    nul-bytes) # the starter roster, a whole record with NULs inside its lines, then 4 KB of NULs
+        {
+            cat "$E2E_STARTER_ROSTER"
+            printf 'Nul\0Man\r\nN\0M\r\n3\0\r\n\0\r\n1\r\n2\r\n\0\0\0\r\n0\r\n0\r\n\r\n'
+            head -c 4096 /dev/zero
+        } >"$file"
+        ;;
+    binary) # every byte value, over and over, 1 MB: stray CR and LF, no CR LF, no line end at the end
+        local all='' i
+        for i in {0..255}; do all+=$(printf '\\x%02x' "$i"); done
+        printf "$all" >"$file"
+        for i in {1..12}; do
+            cat "$file" "$file" >"$file.2"
+            mv "$file.2" "$file"
+        done
+        ;;
+    directory) mkdir "$file" ;; # an empty folder where the roster should be
+    million-records) # 1,000,000 whole records, 10,000,000 lines
+        awk 'BEGIN { for (i = 1; i <= 1000000; i++)
+                printf "Wrestler %07d\r\nW%d\r\n300\r\n6ft\r\n2\r\n1\r\nDrop %d\r\n0\r\n0\r\n\r\n", i, i, i }' >"$file"
+        ;;
+    esac
+}
+
+fingerprint() {
+    if [[ -d $1 ]]; then
+        echo "directory with $(find "$1" -mindepth 1 | wc -l) entries"
+    else
+        sha256sum <"$1"
+    fi
+}
+
+# Dismisses a message box, if one is up.
+dismiss() {
+    e2e_focus "$1"
+    e2e_key Return
+    e2e_wait_gone "$1"
+}
+
+# Waits for one of the titled windows (an alternation of regexes) and prints "<id> <title>".
+wait_any() {
+    local titles=$1 timeout=$2 id
+    local deadline=$((SECONDS + timeout))
+    while true; do
+        e2e_game_alive || e2e_fail "the game ended (status: see below) while waiting for $titles"
+        id=$(e2e_windows "$titles" | head -n 1 || true)
+        if [[ -n $id ]]; then
+            echo "$id $(xdotool getwindowname "$id")"
+            return 0
+        fi
+        ((SECONDS < deadline)) || e2e_fail "none of $titles appeared within ${timeout}s"
+        sleep 0.1
+    done
+}
+
+title_of() {
+    case "$1" in
+    menu) echo "$MENU" ;;
+    setup) echo "$SETUP" ;;
+    esac
+}
+titles_of() { # "menu|setup" -> the alternation of their titles
+    local out='' part
+    IFS='|' read -ra parts <<<"$1"
+    for part in "${parts[@]}"; do out+="${out:+|}$(title_of "$part")"; done
+    echo "$out"
+}
+
+e2e_start_xvfb
+roster=$E2E_DIR/wrs.dat
+make_roster "$roster"
+e2e_log "roster made: $(du -sh "$roster" | cut -f1)"
+e2e_install_game "$roster"
+roster=$E2E_GAME_DIR/wrs.dat
+before=$(fingerprint "$roster")
+e2e_start_game
+
+menu=$(e2e_wait_window "$MENU" 30)
+click_control "$menu" 240 360 1455 495 # Match
+read -r shown title < <(wait_any "$MESSAGE|$SETUP" 90)
+if [[ $title == WinSkarnox ]]; then
+    [[ $match_message != no ]] || e2e_fail "Match showed a message for a sound roster"
+    e2e_shot "$shown" "hostile-$E2E_CASE-match-message"
+    dismiss "$shown"
+    read -r shown title < <(wait_any "$(titles_of "menu|setup")" 90)
+else
+    [[ $match_message != yes ]] || e2e_fail "Match opened the setup screen without saying what is wrong"
+fi
+case "$title" in
+Match)
+    [[ $after_match == *setup* ]] || e2e_fail "the setup screen opened, expected the menu"
+    e2e_shot "$shown" "hostile-$E2E_CASE-setup"
+    click_control "$shown" 3600 3480 855 255 # Back
+    ;;
+*) [[ $after_match == *menu* ]] || e2e_fail "the menu is shown, expected the setup screen" ;;
+esac
+menu=$(e2e_wait_window "$MENU" 30)
+e2e_log "Match survived, back on the menu"
+
+if [[ $save == yes ]]; then
+    click_control "$menu" 240 1560 1455 495 # Editor
+    editor=$(e2e_wait_window "$EDITOR")
+    click_control "$editor" 120 360 3135 285
+    e2e_type 'Not Saved'
+    click_control "$editor" 1920 4920 1335 255 # Save Wrestler
+    box=$(e2e_wait_window "$MESSAGE" 60)
+    e2e_shot "$box" "hostile-$E2E_CASE-save-message"
+    dismiss "$box"
+    e2e_wait_window "$EDITOR" >/dev/null
+    click_control "$editor" 1920 5280 1335 255 # Back
+    menu=$(e2e_wait_window "$MENU")
+    e2e_log "Save was refused with a message"
+fi
+
+[[ $(fingerprint "$roster") == "$before" ]] || e2e_fail "the roster changed: was $before, is $(fingerprint "$roster")"
+click_control "$menu" 240 3960 1455 495 # Exit
+e2e_expect_exit 0
+e2e_log "hostile roster $E2E_CASE passed"
