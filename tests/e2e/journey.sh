@@ -55,7 +55,7 @@ e2e_start_game
 
 # --- the menu: size, hover colours of the Match oval, a picture of it ---
 menu=$(e2e_wait_window "$MENU")
-e2e_check_geometry "$menu" Mains 481 335
+e2e_check_screen "$menu" Mains 481 335
 e2e_shot "$menu" mains
 # A point on the Match oval below its caption, and one on the picture beside the entries.
 xdotool mousemove --window "$menu" --sync 64 40
@@ -68,7 +68,7 @@ expect_colour "$menu" 64 53 yellow "255 255 0"
 click_control "$menu" 240 2760 1455 495
 e2e_wait_gone "$menu"
 credits=$(e2e_wait_window "$CREDITS")
-e2e_check_geometry "$credits" about 305 334
+e2e_check_screen "$credits" about 305 334
 e2e_shot "$credits" about
 click_control "$credits" 3120 4560 1335 375
 e2e_wait_gone "$credits"
@@ -84,7 +84,7 @@ menu=$(e2e_wait_window "$MENU")
 click_control "$menu" 240 1560 1455 495
 e2e_wait_gone "$menu"
 editor=$(e2e_wait_window "$EDITOR")
-e2e_check_geometry "$editor" wedit 227 375
+e2e_check_screen "$editor" wedit 227 375
 e2e_shot "$editor" wedit
 cmp -s "$E2E_STARTER_ROSTER" "$ROSTER" || e2e_fail "opening the editor changed the roster"
 
@@ -142,12 +142,17 @@ menu=$(e2e_wait_window "$MENU")
 click_control "$menu" 240 360 1455 495
 e2e_wait_gone "$menu"
 setup=$(e2e_wait_window "$SETUP")
-e2e_check_geometry "$setup" Match 377 257
+e2e_check_screen "$setup" Match 377 257
 e2e_shot "$setup" match
 click_control "$setup" 4560 3480 855 255
 e2e_wait_gone "$setup"
 fight=$(e2e_wait_window "$FIGHT")
-e2e_check_geometry "$fight" hardcore 493 352
+e2e_check_screen "$fight" hardcore 493 352
+# The blowtorch icon reaches the window system with at least its 32 x 32 and 16 x 16 images.
+icons=$(xprop -id "$fight" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+[[ $icons == *"Icon (32 x 32)"* && $icons == *"Icon (16 x 16)"* ]] ||
+    e2e_fail "hardcore lacks its 32 x 32 and 16 x 16 window icons (has: ${icons:-none})"
+e2e_log "hardcore icons: $icons"
 e2e_shot "$fight" hardcore-start
 
 # Panel children lie inside the panel at 120, 120. A list's first row is a few pixels below its top.

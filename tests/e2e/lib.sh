@@ -154,8 +154,10 @@ e2e_wait_gone() {
         e2e_fail "window $window is still shown after ${timeout}s"
 }
 
-# Checks a window's client size in logical pixels and that it is centred on the 1024x768 screen.
-e2e_check_geometry() {
+# Checks how a screen is shown: its client size in logical pixels, centred on the 1024x768 screen,
+# fixed in size, without decorations, and kept out of the task bar (a utility window or the
+# skip-taskbar state).
+e2e_check_screen() {
     local window=$1 name=$2 want_w=$3 want_h=$4
     local WIDTH HEIGHT X Y SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -164,7 +166,19 @@ e2e_check_geometry() {
     local want_x=$(((1024 - want_w) / 2)) want_y=$(((768 - want_h) / 2))
     ((X >= want_x - 1 && X <= want_x + 1 && Y >= want_y - 1 && Y <= want_y + 1)) ||
         e2e_fail "$name is at $X,$Y, expected centred at $want_x,$want_y"
-    e2e_log "$name: ${WIDTH}x${HEIGHT} at $X,$Y"
+
+    local props
+    props=$(xprop -id "$window" WM_NORMAL_HINTS _MOTIF_WM_HINTS _NET_WM_WINDOW_TYPE _NET_WM_STATE)
+    grep -q "minimum size: $want_w by $want_h" <<<"$props" && grep -q "maximum size: $want_w by $want_h" <<<"$props" ||
+        e2e_fail "$name can be resized: $props"
+    # _MOTIF_WM_HINTS: flags, functions, decorations, ...; flag 0x2 says the decorations field counts.
+    local motif
+    motif=$(sed -n 's/^_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = //p' <<<"$props")
+    IFS=', ' read -ra motif <<<"$motif"
+    ((${#motif[@]} >= 3 && (motif[0] & 2) && motif[2] == 0)) || e2e_fail "$name has a window frame: $props"
+    grep -Eq '_NET_WM_WINDOW_TYPE_UTILITY|_NET_WM_STATE_SKIP_TASKBAR' <<<"$props" ||
+        e2e_fail "$name would show in the task bar: $props"
+    e2e_log "$name: ${WIDTH}x${HEIGHT} at $X,$Y, fixed, frameless, off the task bar"
 }
 
 # Clicks (or double-clicks with "2") at logical pixel x, y inside the window.
