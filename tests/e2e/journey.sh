@@ -16,17 +16,26 @@ MESSAGE='WinSkarnox'
 # Clicks the middle of a control given in twips as left, top, width, height.
 click_control() { e2e_click "$1" "$(e2e_mid "$2" "$4")" "$(e2e_mid "$3" "$5")"; }
 
-# Opens a drop-down by clicking it, picks item $6 (counting from 0) with the keys, and waits for
-# its pop-up list (one more window of the game) to come and go.
-pick_item() {
-    local index=$6 before keys=(Home) i
+# Opens the drop-down at twips $2..$5 of window $1 by clicking it, works its pop-up list with the
+# given xdotool command (key or type), confirms with Return, and waits for the pop-up (one more
+# window of the game) to come and go.
+drop_down() {
+    local before
     before=$(e2e_window_count)
-    click_control "$@"
+    click_control "$1" "$2" "$3" "$4" "$5"
     e2e_until 5 e2e_window_count_is -gt "$before" || e2e_fail "the drop-down at $2, $3 did not open"
-    for ((i = 0; i < index; i++)); do keys+=(Down); done
-    e2e_key "${keys[@]}" Return
+    xdotool "${@:6}"
+    e2e_key Return
     e2e_until 5 e2e_window_count_is -eq "$before" || e2e_fail "the drop-down at $2, $3 did not close"
 }
+# Picks item $6 (counting from 0) of a drop-down.
+pick_item() {
+    local keys=(Home) i
+    for ((i = 0; i < $6; i++)); do keys+=(Down); done
+    drop_down "$1" "$2" "$3" "$4" "$5" key --delay 40 "${keys[@]}"
+}
+# Picks the first item of a drop-down that starts with the typed text.
+pick_named() { drop_down "$1" "$2" "$3" "$4" "$5" type --delay 20 -- "$6"; }
 
 colour_is() { # <window> <x> <y> <name> <r g b wanted>, each channel within 40
     local rgb
@@ -143,6 +152,10 @@ click_control "$menu" 240 360 1455 495
 e2e_wait_gone "$menu"
 setup=$(e2e_wait_window "$SETUP")
 e2e_check_screen "$setup" Match 377 257
+# The lists are sorted, so pick the two new wrestlers by typing: the player is the one whose name
+# is markup, the computer the one without a manager.
+pick_named "$setup" 240 360 2415 315 '<b>Rex'
+pick_named "$setup" 240 1080 2415 315 'Zed'
 e2e_shot "$setup" match
 click_control "$setup" 4560 3480 855 255
 e2e_wait_gone "$setup"
