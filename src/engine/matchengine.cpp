@@ -1,7 +1,220 @@
 #include "engine/matchengine.h"
 
+#include "engine/movecatalogue.h"
 #include "runtime/randomsource.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kLineEnd = QStringLiteral("\r\n");
+const QString kTitle = QStringLiteral("Exploding Barbed Wire Ladder Deathmatch");
+
+// What the computer side says, and what the player loses, when it counters a move of kind 0 to 5.
+struct CounterEnding {
+    QStringView text;
+    std::int16_t playerLoss;
+};
+constexpr CounterEnding kCounterEndings[] = {
+    {u" a Take Down!", 4}, {u" a Back Suplex!", 4}, {u" Punch!", 5},
+    {u" a Kick!", 3},      {u" a DDT!", 7},         {u" a Kick!", 3},
+};
+constexpr std::int16_t kWhipKind = 6;
+constexpr std::int16_t kWhipDamage = 10;
+
+// The bands of CpuHealth, each with its lower bound; health is 0 to 100 when a resolution starts.
+struct DefenceBand {
+    std::int16_t lowestHealth;
+    std::int16_t defenceClass;
+};
+constexpr DefenceBand kDefenceBands[] = {{70, 5}, {50, 4}, {40, 3}, {10, 2}};
+
+std::int16_t defenceClassFor(std::int16_t cpuHealth) {
+    for (const DefenceBand& band : kDefenceBands) {
+        if (cpuHealth >= band.lowestHealth) {
+            return band.defenceClass;
+        }
+    }
+    return 1;
+}
+
+std::int16_t lowered(std::int16_t health, std::int16_t loss) {
+    return static_cast<std::int16_t>(health - loss);
+}
+
+const MoveRow* findMove(const QString& text) {
+    const auto row = std::ranges::find_if(kMoveTable, [&](const MoveRow& r) { return r.text == text; });
+    return row == std::end(kMoveTable) ? nullptr : row;
+}
+
+bool isOffered(Offered when, const MatchState& match) {
+    switch (when) {
+    case Offered::Always:
+        return true;
+    case Offered::LadderInHand:
+        return match.LadderState == kPropInHand;
+    case Offered::ChairInHand:
+        return match.ChairState == kPropInHand;
+    case Offered::ChairToTake:
+        return match.ChairState == kPropAvailable;
+    case Offered::LadderToTake:
+        return match.LadderState == kPropAvailable;
+    }
+    return false;
+}
+
+QStringList offeredList(std::span<const OfferedEntry> entries, const MatchState& match) {
+    QStringList list;
+    for (const OfferedEntry& entry : entries) {
+        if (isOffered(entry.when, match)) {
+            list.append(entry.text.toString());
+        }
+    }
+    return list;
+}
+
+QStringList toList(std::span<const QStringView> moves) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(moves.size()));
+    for (QStringView move : moves) {
+        list.append(move.toString());
+    }
+    return list;
+}
+
+} // namespace
 
 MatchEngine::MatchEngine(const Participant& player, const Participant& cpu, RandomSource& dice,
                          MatchView& view)
     : Player(player), Cpu(cpu), dice(dice), view(view) {}
+
+void MatchEngine::Form_Load() {
+    match.PlayerHealth = 100;
+    match.CpuHealth = 100;
+    match.ChairState = kPropAvailable;
+    match.LadderState = kPropAvailable;
+    StartMatch();
+}
+
+void MatchEngine::StartMatch() {
+    view.setLogLook(2, 0xFFFFFF);
+    match.MatchTitle = kTitle;
+    view.setCaption(match.MatchTitle);
+    view.setPanelCaption(Player.Abbreviation + QStringLiteral(" - Your turn"));
+    view.setLogText(match.MatchTitle + QStringLiteral(":") + kLineEnd + Player.Name + QStringLiteral(" vs ") +
+                    Cpu.Name + kLineEnd + kLineEnd);
+    appendLog(QStringLiteral("The Match starts!") + kLineEnd);
+    match.LogEntries = 4;
+    FillActionMenu();
+    Main1();
+}
+
+void MatchEngine::Main1() {
+    match.PlayerHealth = std::max<std::int16_t>(match.PlayerHealth, 0);
+    match.CpuHealth = std::max<std::int16_t>(match.CpuHealth, 0);
+    view.setBar1Value(static_cast<float>(match.PlayerHealth));
+    view.setBar2Value(static_cast<float>(match.CpuHealth));
+    view.setPanelVisible(false);
+    FillActionMenu();
+    view.setPanelVisible(true);
+}
+
+void MatchEngine::FillActionMenu() {
+    view.setEntries(MatchList::Categories, offeredList(kCategories, match));
+
+    QStringList targets{Cpu.Name, QStringLiteral("Referee*")};
+    if (Cpu.ManagerStyle != 0) {
+        targets.append(Cpu.ManagerName);
+    }
+    view.setEntries(MatchList::Targets, targets);
+    view.select(MatchList::Targets, 0);
+}
+
+void MatchEngine::FillMoveList() {
+    const QString category = view.selectedText(MatchList::Categories);
+    QStringList moves;
+    if (category == kFinisherCategory) {
+        moves.append(Player.FinisherName);
+    } else if (category == kOtherCategory) {
+        moves = offeredList(kOtherMoves, match);
+    } else {
+        const auto list =
+            std::ranges::find_if(kFixedMoveLists, [&](const MoveList& l) { return l.category == category; });
+        if (list != std::end(kFixedMoveLists)) {
+            moves = toList(list->moves);
+        }
+    }
+    view.setEntries(MatchList::Moves, moves);
+}
+
+void MatchEngine::List1_Click() {
+    view.focusMoves();
+    FillMoveList();
+}
+
+void MatchEngine::do1_Click() {
+    match.MoveName = view.selectedText(MatchList::Moves);
+    if (const MoveRow* row = findMove(match.MoveName)) {
+        match.MoveKind = row->kind;
+        match.AttackStrength = row->strength;
+        match.MoveDamage = row->damage;
+    } else if (match.MoveName == Player.FinisherName) {
+        match.MoveKind = Player.FinisherType;
+        match.AttackStrength = kFinisherStrength;
+        match.MoveDamage = kFinisherDamage;
+    } else {
+        view.showMessage(QStringLiteral("Not yet done"));
+        return;
+    }
+    ResolveMove();
+}
+
+void MatchEngine::ResolveMove() {
+    dice.ReseedFromClock();
+    match.DefenceClass = defenceClassFor(match.CpuHealth);
+    match.DefenceRoll = dice.DrawOneTo(match.DefenceClass);
+    match.AttackRoll = dice.DrawOneTo(match.AttackStrength);
+    TrimLog();
+
+    const QString& me = Player.Abbreviation;
+    const QString& them = Cpu.Abbreviation;
+    if (match.AttackRoll < match.DefenceRoll) {
+        if (match.MoveKind == kWhipKind) {
+            appendLog(them + QStringLiteral(" reverses the iris whip and trows ") + me +
+                      QStringLiteral(" on the exploding barbed wire!") + kLineEnd);
+            match.PlayerHealth = lowered(match.PlayerHealth, kWhipDamage);
+        } else {
+            // A kind outside 0 to 6 (no loaded wrestler has one) is countered as kind 0, so the
+            // line is always whole.
+            const bool known = match.MoveKind >= 0 && match.MoveKind < std::ssize(kCounterEndings);
+            const CounterEnding& ending = kCounterEndings[known ? match.MoveKind : 0];
+            appendLog(them + QStringLiteral(" Counters the ") + match.MoveName + QStringLiteral(" with"));
+            appendLog(ending.text.toString() + kLineEnd);
+            match.PlayerHealth = lowered(match.PlayerHealth, ending.playerLoss);
+        }
+    } else if (match.DefenceRoll < match.AttackRoll) {
+        if (match.MoveKind == kWhipKind) {
+            appendLog(me + QStringLiteral(" whips ") + them +
+                      QStringLiteral(" on the exploding barbed wire!!") + kLineEnd);
+            match.CpuHealth = lowered(match.CpuHealth, kWhipDamage);
+        } else {
+            appendLog(me + QStringLiteral(" ") + match.MoveName + QStringLiteral("s ") + them + kLineEnd);
+            match.CpuHealth = lowered(match.CpuHealth, match.MoveDamage);
+        }
+    } else {
+        appendLog(them + QStringLiteral(" moves away from ") + me + QStringLiteral("'s attack") + kLineEnd);
+    }
+    Main1();
+}
+
+void MatchEngine::TrimLog() {
+    if (match.LogEntries > 20) {
+        view.setLogText(QString());
+        match.LogEntries = 1;
+    }
+    ++match.LogEntries;
+}
+
+void MatchEngine::appendLog(const QString& piece) {
+    view.setLogText(view.logText() + piece);
+}

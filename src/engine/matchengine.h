@@ -47,6 +47,7 @@ public:
     MatchState& mutableState() { return match; }
 
 private:
+    // Every append reads the whole log text, joins the piece and writes the whole text back.
     void appendLog(const QString& piece);
 
     const Participant& Player;

@@ -1,0 +1,282 @@
+#include "rostertesting.h"
+
+#include "runtime/textfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <csignal>
+#include <future>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+WrestlerRecord Sample(const QString& name = QStringLiteral("Rex")) {
+    WrestlerRecord r;
+    r.Name = name;
+    r.Abbreviation = QStringLiteral("REX");
+    r.Weight = QStringLiteral("320");
+    r.Height = QStringLiteral("6'1");
+    r.Category = 4;
+    r.Style = 1;
+    r.FinisherName = QStringLiteral("Rex \"Bomb\"");
+    r.FinisherType = 2;
+    r.ManagerStyle = 0;
+    r.ManagerName = QString();
+    return r;
+}
+
+const QByteArray SampleBytes = Lines({"Rex", "REX", "320", "6'1", "4", "1", "Rex \"Bomb\"", "2", "0", ""});
+
+// Holds an exclusive advisory lock on a file, as another game saving at that moment would.
+class HeldLock {
+public:
+    explicit HeldLock(const QString& path)
+        : fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT, 0666)) {
+        EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+    }
+    ~HeldLock() { release(); }
+    void release() {
+        if (fd != -1)
+            ::close(fd);
+        fd = -1;
+    }
+
+private:
+    int fd;
+};
+
+} // namespace
+
+// A missing roster is created holding exactly the ten lines, each ended by CR LF.
+TEST(AppendWrestler, CreatesAMissingFileWithTenCrLfLines) {
+    RosterFolder roster;
+    ASSERT_EQ(AppendWrestler(Sample()), std::nullopt);
+    EXPECT_EQ(roster.bytes(), SampleBytes);
+}
+
+// The record's lines follow the table: an untouched editor gives four empty lines, "0", "0", an empty
+// line, "0", "0", an empty line; codes are bare digits.
+TEST(AppendWrestler, WritesTheRecordLineByLine) {
+    RosterFolder roster;
+    ASSERT_EQ(AppendWrestler(WrestlerRecord{}), std::nullopt);
+    EXPECT_EQ(roster.bytes(), Lines({"", "", "", "", "0", "0", "", "0", "0", ""}));
+
+    WrestlerRecord harcore = Sample(QStringLiteral("H"));
+    harcore.Style = 5;        // "Harcore"
+    harcore.FinisherType = 4; // "Pinning"
+    harcore.ManagerStyle = 2; // "Attack only outside"
+    ASSERT_EQ(AppendWrestler(harcore), std::nullopt);
+    const QList<QByteArray> lines = roster.bytes().split('\n');
+    EXPECT_EQ(lines.at(10 + 5), "5\r");
+    EXPECT_EQ(lines.at(10 + 7), "4\r");
+    EXPECT_EQ(lines.at(10 + 8), "2\r");
+}
+
+// The file only grows: a name already present is appended again and both are listed.
+TEST(AppendWrestler, AppendsADuplicateNameAfterTheEarlierRecords) {
+    RosterFolder roster;
+    roster.write(Fixture("whole.dat"));
+    ASSERT_EQ(AppendWrestler(Sample()), std::nullopt);
+    EXPECT_EQ(roster.bytes(), Fixture("whole.dat") + SampleBytes);
+    EXPECT_EQ(ReadRosterNames().names, QStringList({"Rex", "Vance Morrow", "", "Rex", "Rex"}));
+}
+
+// Every character Windows-1252 holds, in every text field, reads back equal: the names in the list,
+// the fields when loaded, and the file holds one byte per character.
+TEST(AppendWrestler, RoundTripsEveryWindows1252Character) {
+    QByteArray every;
+    for (int byte = 0; byte < 256; ++byte)
+        if (byte != '\r' && byte != '\n')
+            every.append(static_cast<char>(byte));
+    const QString text = DecodeWindows1252(every);
+    ASSERT_EQ(text.size(), every.size());
+    ASSERT_EQ(text.at(0x80 - 2), QChar(0x20AC)); // the Euro sign, so it really is Windows-1252
+
+    RosterFolder roster;
+    WrestlerRecord record;
+    record.Name = record.Abbreviation = record.Weight = record.Height = text;
+    record.FinisherName = record.ManagerName = text;
+    ASSERT_EQ(AppendWrestler(record), std::nullopt);
+
+    const QByteArray line = every + "\r\n";
+    EXPECT_EQ(roster.bytes(), line + line + line + line + "0\r\n0\r\n" + line + "0\r\n0\r\n" + line);
+    EXPECT_EQ(ReadRosterNames().names, QStringList{text});
+    Participant loaded;
+    ASSERT_EQ(LoadParticipant(text, loaded), std::nullopt);
+    EXPECT_EQ(loaded.Abbreviation, text);
+    EXPECT_EQ(loaded.FinisherName, text);
+    EXPECT_EQ(loaded.ManagerName, text);
+}
+
+// Text that the file cannot hold is refused, naming the editor's box and the character, and nothing
+// is written: no '?' stands in for a letter and no line break splits a record.
+TEST(AppendWrestler, RefusesTextTheFileCannotHoldAndWritesNothing) {
+    struct Case {
+        QString WrestlerRecord::*field;
+        const char* label;
+        QString text;
+        const char* reason;
+    };
+    const QString zhora = QString::fromUtf8("\u0416\u043e\u0440\u0430");
+    const Case cases[] = {
+        {&WrestlerRecord::Name, "Wrestler name", zhora, "\"\u0416\""},
+        {&WrestlerRecord::Abbreviation, "Wrestler Abbreviation", QStringLiteral("ok ") + QChar(0x0080),
+         "\"\u0080\""},
+        {&WrestlerRecord::Weight, "Weight", QStringLiteral("1") + QChar(0xD800),
+         "character"}, // a lone surrogate
+        {&WrestlerRecord::Height, "Height", QString::fromUtf8("6\U0001F600"), "\"\U0001F600\""},
+        {&WrestlerRecord::FinisherName, "Finisher name", QStringLiteral("a\r\nb"), "line break"},
+        {&WrestlerRecord::ManagerName, "Mananger Name", QStringLiteral("a\nb"), "line break"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        RosterFolder roster;
+        roster.write(Fixture("whole.dat"));
+        WrestlerRecord record = Sample();
+        record.*c.field = c.text;
+        const auto error = AppendWrestler(record);
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.label))))
+            << error->toStdString();
+        EXPECT_TRUE(error->contains(QString::fromUtf8(c.reason))) << error->toStdString();
+        EXPECT_EQ(roster.bytes(), Fixture("whole.dat"));
+    }
+}
+
+// A code is stored as bare digits; a negative code has no such form and is refused.
+TEST(AppendWrestler, RefusesANegativeCode) {
+    RosterFolder roster;
+    WrestlerRecord record = Sample();
+    record.ManagerStyle = -1;
+    const auto error = AppendWrestler(record);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->contains(QStringLiteral("\"Mananger Style\""))) << error->toStdString();
+    EXPECT_FALSE(QFileInfo::exists(roster.file()));
+}
+
+// A last line without its line end gets CR LF first, so the new record starts on a line of its own
+// and neither record is damaged. A file that ends in a line end of any kind gets nothing extra.
+TEST(AppendWrestler, EndsAnUnendedLastLineBeforeTheNewRecord) {
+    struct Case {
+        const char* fixture;
+        QByteArray between;
+    };
+    const Case cases[] = {
+        {"no-final-line-end.dat", "\r\n"},
+        {"lf-only.dat", ""},
+        {"lone-cr.dat", ""},
+        {"whole.dat", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        RosterFolder roster;
+        roster.write(Fixture(c.fixture));
+        const QStringList before = ReadRosterNames().names;
+        ASSERT_EQ(AppendWrestler(Sample()), std::nullopt);
+        EXPECT_EQ(roster.bytes(), Fixture(c.fixture) + c.between + SampleBytes);
+        const RosterNames after = ReadRosterNames();
+        EXPECT_EQ(after.names, before + QStringList{"Rex"});
+        EXPECT_FALSE(after.problem);
+        Participant loaded;
+        ASSERT_EQ(LoadParticipant(before.last(), loaded), std::nullopt);
+    }
+}
+
+// A roster that does not hold whole records is refused, naming the first line of the broken tail: a
+// record written after it would shift every later record.
+TEST(AppendWrestler, RefusesAFileWithABrokenTail) {
+    for (const char* fixture : {"fifteen-lines.dat", "ten-lines-and-an-empty-line.dat"}) {
+        SCOPED_TRACE(fixture);
+        RosterFolder roster;
+        roster.write(Fixture(fixture));
+        const auto error = AppendWrestler(Sample());
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->contains(QStringLiteral("line 11"))) << error->toStdString();
+        EXPECT_EQ(roster.bytes(), Fixture(fixture));
+    }
+}
+
+// Whatever stops the write, the reason comes back and the file keeps exactly its earlier bytes.
+TEST(AppendWrestler, LeavesTheFileUnchangedWhenTheWriteFails) {
+    struct Case {
+        const char* what;
+        std::function<void(RosterFolder&)> arrange;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder at the file's path",
+         [](RosterFolder& r) { ASSERT_TRUE(QDir(r.folder()).mkdir("wrs.dat")); }, "Is a directory"},
+        {"a folder that cannot hold files", // its path runs through a regular file
+         [](RosterFolder& r) {
+             r.write("x");
+             SetRosterFolderForTesting(r.file());
+         },
+         "Not a directory"},
+        {"a full disk",
+         [](RosterFolder& r) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), r.file())); },
+         "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RosterFolder roster;
+        c.arrange(roster);
+        const QString path = RosterPath();
+        const auto error = AppendWrestler(Sample());
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->contains(QString::fromLatin1(c.reason))) << error->toStdString();
+        EXPECT_TRUE(error->contains(path)) << error->toStdString();
+    }
+}
+
+// A write cut short by the file size limit is cut back: not a byte of the partial record stays.
+TEST(AppendWrestler, CutsAPartialWriteBack) {
+    RosterFolder roster;
+    const QByteArray before = Fixture("whole.dat");
+    roster.write(before);
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = static_cast<rlim_t>(before.size() + 7); // room for part of the record only
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const auto error = AppendWrestler(Sample());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->contains(QStringLiteral("File too large"))) << error->toStdString();
+    EXPECT_EQ(roster.bytes(), before);
+    ASSERT_EQ(AppendWrestler(Sample()), std::nullopt); // and the next save works
+    EXPECT_EQ(roster.bytes(), before + SampleBytes);
+}
+
+// A save waits while another game holds the roster's lock, and writes only once it is released.
+TEST(AppendWrestler, WaitsForALockHeldBySomeoneElse) {
+    RosterFolder roster;
+    roster.write(Fixture("whole.dat"));
+    HeldLock other(roster.file());
+    auto save = std::async(std::launch::async, [] { return AppendWrestler(Sample()); });
+    EXPECT_EQ(save.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    EXPECT_EQ(roster.bytes(), Fixture("whole.dat"));
+    other.release();
+    EXPECT_EQ(save.get(), std::nullopt);
+    EXPECT_EQ(roster.bytes(), Fixture("whole.dat") + SampleBytes);
+}
+
+// A lock that is never released makes the save give up with a clear reason, writing nothing.
+TEST(AppendWrestler, GivesUpOnALockThatStaysHeld) {
+    RosterFolder roster;
+    roster.write(Fixture("whole.dat"));
+    HeldLock other(roster.file());
+    const auto error = AppendWrestler(Sample());
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->contains(QStringLiteral("locked"))) << error->toStdString();
+    EXPECT_EQ(roster.bytes(), Fixture("whole.dat"));
+}

@@ -1,0 +1,148 @@
+#include "rostertesting.h"
+
+#include "roster/rosterformat.h"
+#include "runtime/programfolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <optional>
+
+using Kind = RosterProblem::Kind;
+
+// The roster lies beside the program, whatever the current folder; only the test seam moves it.
+TEST(RosterPath, IsTheProgramsFolderJoinedWithWrsDat) {
+    SetRosterFolderForTesting({});
+    const QString testFolder = QFileInfo(QStringLiteral(TEST_BINARY_FOLDER)).canonicalFilePath();
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
+    EXPECT_EQ(RosterPath(), testFolder + QDir::separator() + "wrs.dat");
+    QDir::setCurrent(previous);
+
+    SetRosterFolderForTesting(QStringLiteral("/elsewhere"));
+    EXPECT_EQ(RosterPath(), QStringLiteral("/elsewhere/wrs.dat"));
+    SetRosterFolderForTesting({});
+    EXPECT_EQ(RosterPath(), ProgramFolder() + QDir::separator() + "wrs.dat");
+}
+
+// Reading lists every whole record's name in file order and never ends the program: an absent, empty
+// or damaged roster comes back as a problem beside the names, and a broken tail is not a name.
+TEST(ReadRosterNames, ListsTheNamesOfWholeRecordsAndSaysWhatIsWrongWithTheRest) {
+    struct Case {
+        const char* fixture;
+        QStringList names;
+        std::optional<Kind> problem;
+        int line;
+    };
+    const Case cases[] = {
+        {"whole.dat", {"Rex", "Vance Morrow", "", "Rex"}, std::nullopt, 0},
+        {"no-final-line-end.dat", {"Rex", "Vance Morrow"}, std::nullopt, 0},
+        {"lf-only.dat", {"Rex", "Vance Morrow"}, std::nullopt, 0},
+        {"lone-cr.dat", {"Rex", "Vance Morrow"}, std::nullopt, 0},
+        {"windows-1252.dat",
+         {QString::fromUtf8("Ren\u00e9e \u20ac \u0081\u008d\u008f\u0090\u009d \u0178\u00ff")},
+         std::nullopt,
+         0},
+        {"empty.dat", {}, Kind::Empty, 0},
+        {"fifteen-lines.dat", {"Rex"}, Kind::BrokenTail, 11},
+        {"ten-lines-and-an-empty-line.dat", {"Rex"}, Kind::BrokenTail, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        RosterFolder roster;
+        roster.write(Fixture(c.fixture));
+        const RosterNames read = ReadRosterNames();
+        EXPECT_EQ(read.names, c.names);
+        ASSERT_EQ(read.problem.has_value(), c.problem.has_value());
+        if (!c.problem)
+            continue;
+        EXPECT_EQ(read.problem->kind, *c.problem);
+        EXPECT_EQ(read.problem->line, c.line);
+        EXPECT_TRUE(read.problem->message.contains(QDir::toNativeSeparators(roster.file())));
+        if (c.line != 0) {
+            EXPECT_TRUE(read.problem->message.contains(QStringLiteral("line %1").arg(c.line)))
+                << read.problem->message.toStdString();
+        }
+        EXPECT_EQ(roster.bytes(), Fixture(c.fixture)); // reading never changes the file
+    }
+}
+
+// A file that is not there, or cannot be read, is a problem to show, not the end of the program.
+TEST(ReadRosterNames, ReportsAMissingOrUnreadableFile) {
+    RosterFolder roster;
+    RosterNames read = ReadRosterNames();
+    EXPECT_TRUE(read.names.isEmpty());
+    ASSERT_TRUE(read.problem);
+    EXPECT_EQ(read.problem->kind, Kind::Missing);
+    EXPECT_TRUE(read.problem->message.contains(QStringLiteral("missing")));
+
+    ASSERT_TRUE(QDir(roster.folder()).mkdir(QStringLiteral("wrs.dat")));
+    read = ReadRosterNames();
+    EXPECT_TRUE(read.names.isEmpty());
+    ASSERT_TRUE(read.problem);
+    EXPECT_EQ(read.problem->kind, Kind::Unreadable);
+    EXPECT_TRUE(read.problem->message.contains(QStringLiteral("Is a directory")))
+        << read.problem->message.toStdString();
+}
+
+// A read that fails part-way keeps the whole records read before it and says the file is unreadable.
+TEST(ReadRosterNames, KeepsTheRecordsBeforeAFailedRead) {
+    const QByteArray bytes = Fixture("whole.dat");
+    bool served = false;
+    LineReader reader([&](char* to, std::int64_t max) -> std::int64_t {
+        if (served) {
+            errno = EIO;
+            return -1;
+        }
+        served = true;
+        const auto count = std::min<std::int64_t>(max, 25);
+        std::copy_n(bytes.constData(), count, to);
+        return count;
+    });
+    const RosterNames read = ReadNames(reader, QStringLiteral("wrs.dat"));
+    EXPECT_TRUE(read.names.isEmpty()); // 25 bytes hold no whole record
+    ASSERT_TRUE(read.problem);
+    EXPECT_EQ(read.problem->kind, Kind::Unreadable);
+}
+
+// Line ends: CR LF, a lone LF and a lone CR each end a line; the bytes after the last line end are a
+// line only when there are some. Lines longer than the reader's buffer come out whole.
+TEST(LineReader, SplitsAtCrLfLoneCrAndLoneLf) {
+    struct Case {
+        QByteArray bytes;
+        QList<QByteArray> lines;
+    };
+    const QByteArray longLine(200'000, 'a');
+    const Case cases[] = {
+        {"", {}},
+        {"\r\n", {""}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"last", {"last"}},
+        {longLine + "\r\n" + longLine, {longLine, longLine}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.left(20).toStdString());
+        // Served one byte at a time too, so a CR LF split between two reads is still one line end.
+        for (const std::int64_t chunk : {std::int64_t(1), std::int64_t(1) << 30}) {
+            qsizetype offset = 0;
+            LineReader reader([&](char* to, std::int64_t max) -> std::int64_t {
+                const auto count = std::min<std::int64_t>({max, chunk, c.bytes.size() - offset});
+                std::copy_n(c.bytes.constData() + offset, count, to);
+                offset += count;
+                return count;
+            });
+            QList<QByteArray> lines;
+            QByteArrayView line;
+            while (!reader.AtEndOfFile() && reader.ReadLine(line))
+                lines.append(line.toByteArray());
+            EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(reader.linesRead(), c.lines.size());
+            EXPECT_FALSE(reader.ReadLine(line));
+        }
+    }
+}
