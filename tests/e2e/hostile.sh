@@ -5,12 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 E2E_CASE=$1
 
-MENU='WinSkarnox: Gorvisk Edition - v0\.666'
-SETUP='Match'
-EDITOR='Wrestler Editor'
-MESSAGE='WinSkarnox'
-click_control() { e2e_click "$1" "$(e2e_mid "$2" "$4")" "$(e2e_mid "$3" "$5")"; }
-
 # What each case expects:
 #   match_message  yes: "Match" must bring a message first; no: it must not; any: either is fine
 #   after_match    what must be shown once any message is dismissed: the menu, the setup screen or either
@@ -47,6 +41,7 @@ make_roster() {
     binary) # every byte value, over and over, 1 MB: stray CR and LF, no CR LF, no line end at the end
         local all='' i
         for i in {0..255}; do all+=$(printf '\\x%02x' "$i"); done
+        # shellcheck disable=SC2059 # the format is the escapes of every byte value
         printf "$all" >"$file"
         for i in {1..12}; do
             cat "$file" "$file" >"$file.2"
@@ -69,13 +64,6 @@ fingerprint() {
     fi
 }
 
-# Dismisses a message box, if one is up.
-dismiss() {
-    e2e_focus "$1"
-    e2e_key Return
-    e2e_wait_gone "$1"
-}
-
 # Waits for one of the titled windows (an alternation of regexes) and prints "<id> <title>".
 wait_any() {
     local titles=$1 timeout=$2 id
@@ -92,18 +80,6 @@ wait_any() {
     done
 }
 
-title_of() {
-    case "$1" in
-    menu) echo "$MENU" ;;
-    setup) echo "$SETUP" ;;
-    esac
-}
-titles_of() { # "menu|setup" -> the alternation of their titles
-    local out='' part
-    IFS='|' read -ra parts <<<"$1"
-    for part in "${parts[@]}"; do out+="${out:+|}$(title_of "$part")"; done
-    echo "$out"
-}
 
 e2e_start_xvfb
 roster=$E2E_DIR/wrs.dat
@@ -114,14 +90,14 @@ roster=$E2E_GAME_DIR/wrs.dat
 before=$(fingerprint "$roster")
 e2e_start_game
 
-menu=$(e2e_wait_window "$MENU" 30)
-click_control "$menu" 240 360 1455 495 # Match
-read -r shown title < <(wait_any "$MESSAGE|$SETUP" 90)
+menu=$(e2e_wait_window "$E2E_MENU" 30)
+e2e_menu_entry "$menu" Match
+read -r shown title < <(wait_any "$E2E_MESSAGE|$E2E_SETUP" 90)
 if [[ $title == WinSkarnox ]]; then
     [[ $match_message != no ]] || e2e_fail "Match showed a message for a sound roster"
     e2e_shot "$shown" "hostile-$E2E_CASE-match-message"
-    dismiss "$shown"
-    read -r shown title < <(wait_any "$(titles_of "menu|setup")" 90)
+    e2e_dismiss "$shown"
+    read -r shown title < <(wait_any "$E2E_MENU|$E2E_SETUP" 90)
 else
     [[ $match_message != yes ]] || e2e_fail "Match opened the setup screen without saying what is wrong"
 fi
@@ -129,29 +105,29 @@ case "$title" in
 Match)
     [[ $after_match == *setup* ]] || e2e_fail "the setup screen opened, expected the menu"
     e2e_shot "$shown" "hostile-$E2E_CASE-setup"
-    click_control "$shown" 3600 3480 855 255 # Back
+    e2e_click_control "$shown" 3600 3480 855 255 # Back
     ;;
 *) [[ $after_match == *menu* ]] || e2e_fail "the menu is shown, expected the setup screen" ;;
 esac
-menu=$(e2e_wait_window "$MENU" 30)
+menu=$(e2e_wait_window "$E2E_MENU" 30)
 e2e_log "Match survived, back on the menu"
 
 if [[ $save == yes ]]; then
-    click_control "$menu" 240 1560 1455 495 # Editor
-    editor=$(e2e_wait_window "$EDITOR")
-    click_control "$editor" 120 360 3135 285
+    e2e_menu_entry "$menu" Editor
+    editor=$(e2e_wait_window "$E2E_EDITOR")
+    e2e_click_control "$editor" 120 360 3135 285
     e2e_type 'Not Saved'
-    click_control "$editor" 1920 4920 1335 255 # Save Wrestler
-    box=$(e2e_wait_window "$MESSAGE" 60)
+    e2e_click_control "$editor" 1920 4920 1335 255 # Save Wrestler
+    box=$(e2e_wait_window "$E2E_MESSAGE" 60)
     e2e_shot "$box" "hostile-$E2E_CASE-save-message"
-    dismiss "$box"
-    e2e_wait_window "$EDITOR" >/dev/null
-    click_control "$editor" 1920 5280 1335 255 # Back
-    menu=$(e2e_wait_window "$MENU")
+    e2e_dismiss "$box"
+    e2e_wait_window "$E2E_EDITOR" >/dev/null
+    e2e_click_control "$editor" 1920 5280 1335 255 # Back
+    menu=$(e2e_wait_window "$E2E_MENU")
     e2e_log "Save was refused with a message"
 fi
 
 [[ $(fingerprint "$roster") == "$before" ]] || e2e_fail "the roster changed: was $before, is $(fingerprint "$roster")"
-click_control "$menu" 240 3960 1455 495 # Exit
+e2e_menu_entry "$menu" Exit
 e2e_expect_exit 0
 e2e_log "hostile roster $E2E_CASE passed"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034
 # Shared harness of the end-to-end tests: a private Xvfb, the real game in a temporary folder,
 # and helpers that find its windows and work them with xdotool. Sourced by the test scripts.
 #
@@ -15,7 +16,6 @@ shift 4
 
 E2E_XVFB_PID=
 E2E_GAME_PID=
-E2E_GAME_STATUS=
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/skarnox-e2e.XXXXXX")
 # Qt wants a private runtime folder; the game and the grab tool share this one.
 export XDG_RUNTIME_DIR=$E2E_DIR/runtime
@@ -69,6 +69,14 @@ e2e_fail() {
     exit 1
 }
 
+# The screens' window titles (never shown, as the windows have no title bar), as regexes.
+E2E_MENU='WinSkarnox: Gorvisk Edition - v0\.666'
+E2E_SETUP='Match'
+E2E_FIGHT='Exploding Barbed Wire Ladder Deathmatch'
+E2E_EDITOR='Wrestler Editor'
+E2E_CREDITS='Form1'
+E2E_MESSAGE='WinSkarnox'
+
 # Twips to logical pixels (15 twips to the pixel); e2e_mid gives the middle of a span.
 e2e_px() { echo $(($1 / 15)); }
 e2e_mid() { echo $((($1 + $2 / 2) / 15)); }
@@ -91,7 +99,8 @@ e2e_start_xvfb() {
         9>"$E2E_DIR/display" >"$E2E_DIR/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     e2e_until 30 grep -q . "$E2E_DIR/display" || e2e_fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
-    export DISPLAY=":$(head -n 1 "$E2E_DIR/display")"
+    DISPLAY=":$(head -n 1 "$E2E_DIR/display")"
+    export DISPLAY
     e2e_log "Xvfb on $DISPLAY"
 }
 
@@ -159,7 +168,7 @@ e2e_wait_gone() {
 # skip-taskbar state).
 e2e_check_screen() {
     local window=$1 name=$2 want_w=$3 want_h=$4
-    local WIDTH HEIGHT X Y SCREEN WINDOW
+    local WIDTH HEIGHT X Y SCREEN WINDOW # set by getwindowgeometry --shell
     eval "$(xdotool getwindowgeometry --shell "$window")"
     [[ $WIDTH -eq $want_w && $HEIGHT -eq $want_h ]] ||
         e2e_fail "$name is ${WIDTH}x${HEIGHT}, expected ${want_w}x${want_h}"
@@ -169,7 +178,7 @@ e2e_check_screen() {
 
     local props
     props=$(xprop -id "$window" WM_NORMAL_HINTS _MOTIF_WM_HINTS _NET_WM_WINDOW_TYPE _NET_WM_STATE)
-    grep -q "minimum size: $want_w by $want_h" <<<"$props" && grep -q "maximum size: $want_w by $want_h" <<<"$props" ||
+    { grep -q "minimum size: $want_w by $want_h" <<<"$props" && grep -q "maximum size: $want_w by $want_h" <<<"$props"; } ||
         e2e_fail "$name can be resized: $props"
     # _MOTIF_WM_HINTS: flags, functions, decorations, ...; flag 0x2 says the decorations field counts.
     local motif
@@ -187,11 +196,30 @@ e2e_click() {
     xdotool mousemove --window "$window" --sync "$x" "$y" click --repeat "$count" --delay 60 1
 }
 
+# Clicks the middle of a control given in twips as left, top, width, height.
+e2e_click_control() { e2e_click "$1" "$(e2e_mid "$2" "$4")" "$(e2e_mid "$3" "$5")"; }
+
+# Clicks one of the menu's entries (Match, Editor, About, Exit): ovals 1200 twips apart.
+e2e_menu_entry() {
+    local row
+    case "$2" in
+    Match) row=0 ;; Editor) row=1 ;; About) row=2 ;; Exit) row=3 ;;
+    esac
+    e2e_click_control "$1" 240 $((360 + 1200 * row)) 1455 495
+}
+
 # Keyboard input goes to the window that holds the X input focus; with no window manager the
 # harness gives it explicitly before typing.
 e2e_focus() { xdotool windowfocus --sync "$1"; }
 e2e_type() { xdotool type --delay 20 -- "$1"; }
 e2e_key() { xdotool key --delay 40 "$@"; }
+
+# Presses the message box's OK and waits until it has gone.
+e2e_dismiss() {
+    e2e_focus "$1"
+    e2e_key Return
+    e2e_wait_gone "$1"
+}
 
 e2e_shot() {
     "$E2E_GRAB" save "$1" "$E2E_SCREENS/$2.png" || e2e_fail "could not save the picture $2.png"
