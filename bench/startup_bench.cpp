@@ -233,8 +233,8 @@ int main(int argc, char** argv) {
         const bool floorFirst = (i % 2 + 2) % 2 == 0;
         for (int turn = 0; turn < 2; ++turn) {
             const bool floorTurn = (turn == 0) == floorFirst;
-            const auto figures =
-                floorTurn ? runOnce(floorProgram, {}, xvfb.display) : runOnce(probeProgram, {}, xvfb.display);
+            const auto figures = floorTurn ? runOnce(floorProgram, {}, xvfb.display)
+                                           : runOnce(probeProgram, {"--match"}, xvfb.display);
             if (i < 0)
                 continue;
             auto record = [&](const char* stage, Series& series) {

@@ -91,9 +91,12 @@ POSES = {
     "fist": dict(head=(0, -53), neck=(0, -43), sl=(-13, -38), sr=(13, -39), el=(-22, -24), er=(21, -58),
                  hl=(-17, -7), hr=(24, -80), pl=(-7, 1), pr=(7, 1), kl=(-18, 22), kr=(17, 21), fl=(-23, 46),
                  fr=(22, 45)),
+    "corner": dict(head=(0, -53), neck=(0, -43), sl=(-13, -38), sr=(13, -39), el=(-22, -24), er=(21, -58),
+                   hl=(-17, -7), hr=(24, -80), pl=(-7, 1), pr=(7, 1), kl=(-18, 22), kr=(20, 15), fl=(-25, 46),
+                   fr=(25, 35)),
     # arms spread, body flat: a flying body splash seen from the side, head to the left
-    "dive": dict(head=(-46, -6), neck=(-37, -4), sl=(-33, -10), sr=(-31, 2), el=(-44, -30), er=(-42, 18),
-                 hl=(-58, -38), hr=(-56, 24), pl=(0, -3), pr=(2, 3), kl=(22, -12), kr=(23, 8), fl=(42, -24),
+    "dive": dict(head=(-46, -6), neck=(-37, -4), sl=(-33, -10), sr=(-31, 2), el=(-48, -14), er=(-46, 14),
+                 hl=(-64, -10), hr=(-62, 18), pl=(0, -3), pr=(2, 3), kl=(22, -12), kr=(23, 8), fl=(42, -24),
                  fr=(47, 4)),
     # lying on the back, one knee up
     "down": dict(head=(-48, -4), neck=(-38, -3), sl=(-34, -7), sr=(-33, 1), el=(-20, -4), er=(-44, 10),
@@ -138,10 +141,15 @@ def figure_parts(pose, colour):
         ux, uy = (fx - kx) / length, (fy - ky) / length
         parts.append(f'<path d="M{f(fx - ux * 9)} {f(fy - uy * 9)} L{f(fx + ux * 1.5)} {f(fy + uy * 1.5)}"{limb} '
                      f'stroke-width="15"/>')
-    torso = [p["sl"], p["sr"], p["pr"], p["pl"]]
-    pts = " ".join(f"{f(x)},{f(y)}" for x, y in torso)
-    parts.append(f'<polygon points="{pts}" fill="{colour}" stroke="{colour}" stroke-width="14" '
+    (slx, sly), (srx, sry), (plx, ply), (prx, pry) = p["sl"], p["sr"], p["pl"], p["pr"]
+    # the lats: a point below each shoulder, a little inside it, so the torso narrows to the waist
+    lat_l = (slx + (plx - slx) * 0.3, sly + (ply - sly) * 0.45)
+    lat_r = (srx + (prx - srx) * 0.3, sry + (pry - sry) * 0.45)
+    pts = " ".join(f"{f(x)},{f(y)}" for x, y in (p["sl"], p["sr"], lat_r, p["pr"], p["pl"], lat_l))
+    parts.append(f'<polygon points="{pts}" fill="{colour}" stroke="{colour}" stroke-width="11" '
                  f'stroke-linejoin="round"/>')
+    for shoulder in ("sl", "sr"):
+        parts.append(f'<circle cx="{f(p[shoulder][0])}" cy="{f(p[shoulder][1])}" r="7.4" fill="{colour}"/>')
     chain(11, "sl", "el", "hl")
     chain(11, "sr", "er", "hr")
     chain(10, "neck", "head")
@@ -177,8 +185,9 @@ def wrestler(svg, pose, x, y, scale, body="#120a10", rim="#ff9a3c", light=(-1, -
 
 # --- arena pieces ---------------------------------------------------------------------------------------
 def crowd(svg, rng, x0, x1, y0, y1, rows, size0, size1, colour0, colour1, rim=None, arms=0.12, signs=0.0,
-          sign_colours=("#d8d0b0",)):
-    """Rows of heads and shoulders from the back (y0, small, colour0) to the front (y1, big, colour1)."""
+          sign_colours=("#d8d0b0",), shirts=()):
+    """Rows of heads and shoulders from the back (y0, small, colour0) to the front (y1, big, colour1).
+    In the nearer half, a few fans wear one of the shirts colours, caught by the light."""
     def mix(a, b, t):
         ca = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
         cb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
@@ -214,7 +223,12 @@ def crowd(svg, rng, x0, x1, y0, y1, rows, size0, size1, colour0, colour1, rim=No
                 extras.append(f'<rect x="{f(hx - w / 2)}" y="{f(sy - h)}" width="{f(w)}" height="{f(h)}" '
                               f'fill="{sc}" fill-opacity="{rng.choice((0.45, 0.6, 0.75))}"/>')
             x += size * rng.uniform(1.5, 2.1)
-        uses = "".join(f'<use xlink:href="#f" x="{a:.1f}" y="{b:.1f}"/>' for a, b in fans)
+        uses = []
+        for a, b in fans:
+            shirt = f' fill="{mix(colour, rng.choice(shirts), 0.2 + 0.25 * t)}"' if shirts and t >= 0.5 and \
+                rng.random() < 0.12 else ""
+            uses.append(f'<use xlink:href="#f" x="{a:.1f}" y="{b:.1f}"{shirt}/>')
+        uses = "".join(uses)
         svg.add(f'<g fill="{colour}" transform="scale({f(size)})">{uses}</g>' + "".join(extras))
         if rim and t >= 0.3:
             # the stage light catches the tops of the nearer heads
@@ -290,6 +304,10 @@ class Ring:
                  svg.linear(0, nl[1], 0, nl[1] + self.apron, [(0, apron_top), (1, apron_bottom)]))
         svg.poly([fl, fr, nr, nl], svg.linear(0, fl[1], 0, nl[1], [(0, canvas_top), (1, canvas_bottom)]))
         svg.line(nl[0], nl[1] + 1.2, nr[0], nr[1] + 1.2, "#d8c8b0", 1.4, ' stroke-opacity="0.5"')
+        # two trim lines along the apron
+        for t, opacity in ((0.22, 0.45), (0.3, 0.25)):
+            yy = nl[1] + self.apron * t
+            svg.line(nl[0], yy, nr[0], yy, "#e0b050", 0.9, f' stroke-opacity="{opacity}"')
 
     def ropes(self, svg, a, b, colours=("#c01018", "#e8e8e8", "#1838c0"), width=1.6, barbed=False):
         ha, hb = self.post_height(a), self.post_height(b)
@@ -345,10 +363,10 @@ def mains():
         s.circle(lx, 73, 2.4, "#fff4d8")
         s.circle(lx, 73, 8, s.radial(lx, 73, 8, [(0, "#fff4d8", 0.5), (1, "#fff4d8", 0)]))
     crowd(s, rng, 120, 479, 92, 170, 7, 2.6, 6.0, "#2e2440", "#120c18", rim="#e0b8ff", arms=0.1, signs=0.02,
-          sign_colours=("#f0e0a0", "#e04040", "#ffffff"))
+          sign_colours=("#f0e0a0", "#e04040", "#ffffff"), shirts=("#a03040", "#d0c8e0", "#3050a0"))
     for _ in range(11):
         flash(s, rng.uniform(130, 470), rng.uniform(92, 165), rng.uniform(0.8, 1.5))
-    crowd(s, rng, 0, 479, 150, 214, 4, 6.5, 9.0, "#150e1c", "#0a060c", rim="#c090e0", arms=0.14, signs=0.03,
+    crowd(s, rng, 0, 479, 150, 214, 4, 6.5, 9.0, "#150e1c", "#0a060c", rim="#c090e0", arms=0.14, signs=0.0,
           sign_colours=("#f0e0a0", "#ff3030"))
     for lx in (178, 236, 300, 364, 428):
         beam(s, lx, 8, lx - 60, lx + 60, 260, opacity=0.1, top=73)
@@ -361,19 +379,17 @@ def mains():
     ring.ropes(s, ring.fl, ring.fr, width=1.3)
     ring.ropes(s, ring.fl, ring.nl, width=1.4)
     ring.ropes(s, ring.fr, ring.nr, width=1.4)
-    wrestler(s, "lift", 292, 188, 0.42, rim="#ffd090", light=(1, -1))
-    wrestler(s, "reel", 350, 196, 0.42, rim="#ffd090", light=(-1, -1))
+    wrestler(s, "punch", 290, 194, 0.52, rim="#ffd090", light=(1, -1), trunks="#1a2a80")
+    wrestler(s, "reel", 338, 198, 0.52, rim="#ffd090", light=(-1, -1), flip=True, trunks="#701018")
     ring.post(s, ring.nl, 7)
     ring.post(s, ring.nr, 7)
     ring.ropes(s, ring.nl, ring.nr, width=1.9)
     # sparks burst from the far right corner post
-    sparks(s, rng, 438, 140, 90, 70, gravity=0.7)
-    sparks(s, rng, 438, 140, 30, 30, glow=False, gravity=0.4)
+    sparks(s, rng, 438, 138, 130, 95, gravity=0.8, width=1.0)
+    sparks(s, rng, 438, 138, 40, 36, glow=False, gravity=0.4, width=0.8)
     # photographers crouched at ringside, one flash going off
-    for px, flip in ((204, False), (300, True), (400, False)):
-        photographer(s, px, 314, 0.78, flip)
-    flash(s, 232, 271, 2.6)
-    flash(s, 428, 271, 1.5)
+    for px, flip, firing in ((200, False, True), (306, True, False), (392, False, False), (448, True, True)):
+        photographer(s, px, 318, 0.8, flip, firing)
     s.rect(0, 300, 479, 34, s.linear(0, 300, 0, 334, [(0, "#000000", 0), (1, "#000000", 0.8)]))
     # the left edge stays dark for the menu
     s.rect(0, 0, 150, 334, s.linear(0, 0, 150, 0, [(0, "#000000", 0.75), (0.7, "#000000", 0.35), (1, "#000000", 0)]))
@@ -381,20 +397,27 @@ def mains():
     return s
 
 
-def photographer(s, x, y, scale, flip):
-    """Crouched at ringside with a camera up to the eye, seen from behind."""
+def photographer(s, x, y, scale, flip, firing=False):
+    """Kneeling at ringside in profile, camera up to the eye, the flash gun on top (facing right unless flip)."""
     sx = -scale if flip else scale
-    body = "#050306"
+    body, rim = "#050306", "#ffb070"
     parts = [
-        f'<ellipse cx="0" cy="-22" rx="17" ry="22" fill="{body}"/>',
-        f'<circle cx="3" cy="-50" r="10" fill="{body}"/>',
-        f'<rect x="8" y="-58" width="17" height="11" rx="2" fill="{body}"/>',
-        f'<rect x="24" y="-56" width="10" height="7" fill="{body}"/>',
-        f'<path d="M-10 -36 L14 -46 L20 -52" fill="none" stroke="{body}" stroke-width="7" stroke-linecap="round"/>',
-        f'<path d="M-9 -60 A11 11 0 0 1 11 -57" fill="none" stroke="#ffb070" stroke-width="1.8" stroke-opacity="0.7"/>',
-        f'<path d="M-16 -34 A22 22 0 0 1 -4 -43" fill="none" stroke="#ffb070" stroke-width="1.8" stroke-opacity="0.5"/>',
+        '<path d="M-16 0 C-20 -14 -18 -32 -8 -40 C-2 -44 8 -44 12 -38 C16 -28 16 -14 14 0 Z"/>',
+        '<circle cx="4" cy="-50" r="8.5"/>',
+        '<path d="M-5 -53 C-4 -62 10 -63 12 -56 L21 -54 L12 -51 Z"/>',
+        '<rect x="10" y="-57" width="12" height="10" rx="1.5"/>',
+        '<rect x="21" y="-55" width="10" height="7"/>',
+        '<rect x="14" y="-66" width="6" height="5"/>',
+        '<rect x="16" y="-62" width="2" height="6"/>',
     ]
-    s.add(f'<g transform="translate({f(x)} {f(y)}) scale({f(sx)} {f(scale)})">' + "".join(parts) + "</g>")
+    outline = (f'<path d="M-16 -32 C-14 -40 -6 -44 2 -43 M-5 -56 C-3 -62 8 -63 12 -57 M14 -66 L20 -66" '
+               f'fill="none" stroke="{rim}" stroke-width="2" stroke-opacity="0.75"/>'
+               f'<path d="M21 -55 L31 -55" fill="none" stroke="{rim}" stroke-width="1.2" stroke-opacity="0.6"/>'
+               f'<path d="M6 -38 L15 -49" fill="none" stroke="{body}" stroke-width="6" stroke-linecap="round"/>')
+    s.add(f'<g transform="translate({f(x)} {f(y)}) scale({f(sx)} {f(scale)})" fill="{body}">' + "".join(parts)
+          + outline + "</g>")
+    if firing:
+        flash(s, x + (17 if not flip else -17) * scale, y - 64 * scale, 2.6)
 
 
 def match():
@@ -404,16 +427,17 @@ def match():
     s.rect(0, 0, 381, 257, s.linear(0, 0, 0, 257, [(0, "#050308"), (0.5, "#1a0c14"), (1, "#050304")]))
     s.ellipse(270, 60, 180, 70, s.radial(270, 60, 180, [(0, "#7a2a20", 0.5), (1, "#3a1010", 0)]))
     crowd(s, rng, 0, 381, 20, 112, 6, 3.2, 7.5, "#2c1a22", "#0e0709", rim="#ffb080", arms=0.16, signs=0.02,
-          sign_colours=("#f0e0a0", "#ffffff", "#ff4040"))
+          sign_colours=("#f0e0a0", "#ffffff", "#ff4040"), shirts=("#a03030", "#d8c8c0", "#304070"))
     for _ in range(9):
         flash(s, rng.uniform(180, 375), rng.uniform(18, 100), rng.uniform(0.7, 1.4))
     ring = Ring(fl=(-30, 128), fr=(338, 132), nr=(420, 236), nl=(-60, 236), far_post=64, near_post=80, apron=30)
     ring.draw_floor(s, canvas_top="#2c2028", canvas_bottom="#6a5a66")
     beam(s, 250, 20, 150, 380, 257, colour="#fff0d8", opacity=0.12)
     s.ellipse(250, 222, 120, 22, s.radial(250, 222, 120, [(0, "#fff4e0", 0.35), (1, "#fff4e0", 0)]))
-    ring.post(s, ring.fr, 7)
-    ring.ropes(s, (-30, 128), ring.fr, width=1.5)
-    ring.ropes(s, ring.fr, ring.nr, width=1.8)
+    ring.post(s, ring.fr, 9)
+    ring.ropes(s, (-30, 128), ring.fr, width=1.5, barbed=True)
+    ring.ropes(s, ring.fr, ring.nr, width=1.8, barbed=True)
+    ladder(s, 14, 230, 150, 206, 11)
     # the opponent flat on the mat; the flyer comes down on him
     wrestler(s, "down", 215, 222, 0.62, rim="#ffc890", light=(0, -1), trunks="#2030a0")
     wrestler(s, "dive", 262, 70, 0.74, rim="#ffd8a0", light=(0, -1), trunks="#b01018", angle=20)
@@ -452,11 +476,11 @@ def bust(s, rim):
         '<path d="M292 355 C290 292 304 246 340 228 C356 220 370 204 382 186 L424 186 C434 204 452 216 470 224 '
         'C490 236 500 258 504 282 L504 355 Z"/>',
         # neck, thick
-        '<path d="M380 200 L384 168 L420 168 L426 200 Z"/>',
-        # head in profile: brow, nose, mouth, jaw, then the back of the skull
-        '<path transform="translate(62 27) scale(0.85)" d="M380 112 C396 98 428 100 440 118 C450 134 448 160 436 180 C426 196 408 200 396 196 '
-        'C388 194 384 188 382 182 L376 181 C372 180 372 176 375 173 L372 170 C368 168 369 164 373 162 '
-        'L368 150 C366 146 370 144 373 141 C371 132 374 120 380 112 Z"/>',
+        '<path d="M392 172 L388 200 L434 200 L438 172 Z"/>',
+        # head in profile: skull, nape, jaw, chin, mouth, nose, brow
+        '<path d="M412 100 C436 100 454 116 454 142 C454 162 446 176 434 184 L404 188 C392 188 382 184 378 178 '
+        'L376 172 C373 170 373 167 376 165 L374 161 C371 159 372 156 376 155 L369 150 C367 148 368 146 371 144 '
+        'L378 135 C378 128 380 122 384 116 C390 106 400 100 412 100 Z"/>',
         # the raised forearm in front of the face, elbow low, fist high
         '<path d="M330 236 L326 180 L352 124" fill="none" stroke-width="30" stroke-linecap="round" '
         'stroke-linejoin="round"/>',
@@ -467,8 +491,7 @@ def bust(s, rim):
                         else shape.replace('fill="none"', f'fill="none" stroke="{colour}"') for shape in shapes)
         s.add(f'<g transform="translate({dx} {dy})">{group}</g>')
     # the hair tied back and a trace of sweat on the shoulder
-    s.path("M432 112 C452 108 470 118 476 140 C466 132 452 130 444 134 Z", body,
-           ' transform="translate(62 27) scale(0.85)"')
+    s.path("M446 116 C466 112 482 124 488 148 C476 138 462 136 452 140 Z", body)
     s.path("M350 232 C372 224 392 223 410 224", extra=f' stroke="{rim}" stroke-width="1.4" stroke-opacity="0.55"')
 
 
@@ -504,10 +527,11 @@ def hardcore():
     sparks(s, rng, blast_x, blast_y, 260, 230, glow=False, gravity=1.0, width=1.1)
     sparks(s, rng, blast_x, blast_y, 80, 90, gravity=0.5, width=0.9)
     # the ring post in front, close to the eye
-    s.rect(150, 0, 34, 355, s.linear(150, 0, 184, 0, [(0, "#202428"), (0.3, "#e0e4ea"), (0.55, "#70767c"),
+    # (on the match screen only its bright middle shows, between the action panel and the log)
+    s.rect(164, 0, 32, 355, s.linear(164, 0, 196, 0, [(0, "#202428"), (0.45, "#e8ecf2"), (0.7, "#70767c"),
                                                       (1, "#101214")]))
     for y in (40, 150, 260):
-        s.rect(138, y, 58, 44, s.linear(138, 0, 196, 0, [(0, "#400408"), (0.3, "#f02828"), (1, "#300204")]),
+        s.rect(152, y, 56, 44, s.linear(152, 0, 208, 0, [(0, "#400408"), (0.45, "#f02828"), (1, "#300204")]),
                ' rx="5"')
     s.rect(0, 320, 500, 35, s.linear(0, 320, 0, 355, [(0, "#000000", 0.2), (1, "#000000", 0.8)]))
     vignette(s, 0.6, 300, 150)
@@ -554,15 +578,16 @@ def wedit():
     s.line(214, 120, 214, 250, "#08080c", 3)
     s.rect(204, 114, 14, 8, "#101014")
     s.rect(0, 200, 228, 176, s.linear(0, 200, 0, 376, [(0, "#0a0c10"), (1, "#020203")]))
-    beam_fill = s.linear(210, 120, 110, 270, [(0, "#f0f4ff", 0.3), (1, "#f0f4ff", 0.03)])
-    s.poly([(206, 122), (212, 120), (214, 290), (10, 270)], beam_fill)
+    for spread, opacity in ((0, 0.16), (18, 0.1), (40, 0.06)):
+        beam_fill = s.linear(210, 120, 110, 270, [(0, "#f0f4ff", opacity), (1, "#f0f4ff", 0)])
+        s.poly([(206, 122), (214, 120), (214 + spread * 0.2, 290), (20 - spread, 272 + spread * 0.3)], beam_fill)
     ring = Ring(fl=(38, 224), fr=(200, 224), nr=(222, 280), nl=(8, 280), far_post=30, near_post=40, apron=26)
-    ring.draw_floor(s, canvas_top="#30343c", canvas_bottom="#7c8090", apron_top="#1a2a50", apron_bottom="#070a14")
+    ring.draw_floor(s, canvas_top="#23262e", canvas_bottom="#50545f", apron_top="#1a2a50", apron_bottom="#070a14")
     ring.post(s, ring.fl, 4)
     ring.post(s, ring.fr, 4)
-    ring.ropes(s, ring.fl, ring.fr, width=1.1, colours=("#d0d0d0", "#d0d0d0", "#d0d0d0"))
-    ring.ropes(s, ring.fl, ring.nl, width=1.2, colours=("#d0d0d0", "#d0d0d0", "#d0d0d0"))
-    ring.ropes(s, ring.fr, ring.nr, width=1.2, colours=("#d0d0d0", "#d0d0d0", "#d0d0d0"))
+    ring.ropes(s, ring.fl, ring.fr, width=1.1, colours=("#8a8e98", "#8a8e98", "#8a8e98"))
+    ring.ropes(s, ring.fl, ring.nl, width=1.2, colours=("#8a8e98", "#8a8e98", "#8a8e98"))
+    ring.ropes(s, ring.fr, ring.nr, width=1.2, colours=("#8a8e98", "#8a8e98", "#8a8e98"))
     rim = "#b8d0ff"
     wrestler(s, "punch", 92, 240, 0.36, rim=rim, light=(1, -1))
     wrestler(s, "reel", 128, 242, 0.36, rim=rim, light=(1, -1))
@@ -570,7 +595,7 @@ def wedit():
     wrestler(s, "down", 176, 208, 0.3, rim=rim, light=(0, -1), angle=180)
     ring.post(s, ring.nl, 5)
     ring.post(s, ring.nr, 5)
-    ring.ropes(s, ring.nl, ring.nr, width=1.6, colours=("#e0e0e0", "#e0e0e0", "#e0e0e0"))
+    ring.ropes(s, ring.nl, ring.nr, width=1.6, colours=("#9a9ea8", "#9a9ea8", "#9a9ea8"))
     # a brawl on the grass beside the ring, a chair in the air
     wrestler(s, "stalk", 40, 318, 0.42, rim=rim, light=(1, -1))
     wrestler(s, "fist", 82, 322, 0.42, rim=rim, light=(-1, -1), flip=True)
@@ -578,6 +603,21 @@ def wedit():
     wrestler(s, "down", 170, 334, 0.36, rim=rim, light=(0, -1))
     vignette(s, 0.7, 114, 200)
     return s
+
+
+def ladder(s, x1, y1, x2, y2, width):
+    """A steel ladder lying on the canvas, from one end to the other, rungs across."""
+    length = math.hypot(x2 - x1, y2 - y1)
+    ux, uy = (x2 - x1) / length, (y2 - y1) / length
+    nx, ny = -uy * width / 2, ux * width / 2
+    rails = (f"M{f(x1 + nx)} {f(y1 + ny)} L{f(x2 + nx)} {f(y2 + ny)} M{f(x1 - nx)} {f(y1 - ny)} "
+             f"L{f(x2 - nx)} {f(y2 - ny)}")
+    rungs = " ".join(f"M{f(x1 + ux * d + nx)} {f(y1 + uy * d + ny)} L{f(x1 + ux * d - nx)} {f(y1 + uy * d - ny)}"
+                     for d in range(6, int(length) - 2, 12))
+    s.path(rails + " " + rungs, extra=' stroke="#000000" stroke-opacity="0.5" stroke-width="3.5" '
+           'transform="translate(1.5 2)"')
+    s.path(rungs, extra=' stroke="#8a9098" stroke-width="1.6"')
+    s.path(rails, extra=' stroke="#b8c0c8" stroke-width="2.2"')
 
 
 def folding_chair(s, x, y, scale, angle):
@@ -597,9 +637,10 @@ def about():
     s = Svg(305, 334)
     s.rect(0, 0, 305, 334, s.linear(0, 0, 0, 334, [(0, "#05030a"), (0.55, "#1c0a18"), (1, "#060305")]))
     # a spotlight from behind the wrestler
-    s.circle(245, 95, 170, s.radial(245, 95, 170, [(0, "#ffe8c0", 0.6), (0.25, "#ff9050", 0.35),
-                                                   (0.7, "#801830", 0.12), (1, "#400820", 0)]))
-    beam(s, 250, 16, 150, 305, 334, colour="#ffe8c0", opacity=0.12)
+    crowd(s, rng, 150, 305, 76, 140, 5, 2.4, 3.4, "#1a0c16", "#2a1220", arms=0.1)
+    s.circle(240, 100, 170, s.radial(240, 100, 170, [(0, "#ffe8c0", 0.65), (0.25, "#ff9050", 0.38),
+                                                     (0.7, "#801830", 0.12), (1, "#400820", 0)]))
+    beam(s, 245, 16, 150, 305, 334, colour="#ffe8c0", opacity=0.12)
     crowd(s, rng, 100, 305, 150, 220, 4, 3.5, 6, "#3a1a2a", "#1a0a12", rim="#ffb890", arms=0.2)
     for _ in range(8):
         flash(s, rng.uniform(110, 300), rng.uniform(140, 215), rng.uniform(0.8, 1.3))
@@ -609,16 +650,17 @@ def about():
         y = base - 28 - i * 28
         s.path(f"M{post_x} {y} Q160 {y + 20} -10 {y + 44}", extra=f' stroke="{colour}" stroke-width="2.6"')
         s.path(f"M{post_x} {y} L305 {y - 6}", extra=f' stroke="{colour}" stroke-width="2.6"')
-    s.rect(post_x - 6, 160, 12, 150, s.linear(post_x - 6, 0, post_x + 6, 0, [(0, "#202428"), (0.4, "#d0d4da"),
+    s.rect(post_x - 5, 176, 10, 136, s.linear(post_x - 6, 0, post_x + 6, 0, [(0, "#202428"), (0.4, "#d0d4da"),
                                                                               (1, "#101214")]))
     for i in range(3):
         y = base - 28 - i * 28
-        s.rect(post_x - 10, y - 7, 20, 14, s.linear(post_x - 10, 0, post_x + 10, 0,
+        s.rect(post_x - 8, y - 6, 16, 12, s.linear(post_x - 8, 0, post_x + 8, 0,
                                                       [(0, "#400408"), (0.4, "#e02020"), (1, "#300204")]), ' rx="2"')
-    wrestler(s, "fist", 240, 158, 1.15, rim="#ffd8a0", light=(1, -1), trunks="#4a0810")
+    # one foot on the middle rope, the other on the middle turnbuckle
+    wrestler(s, "corner", 236, 170, 1.08, rim="#ffd8a0", light=(1, -1), trunks="#4a0810")
     # fans packed against the barrier below, arms up
     crowd(s, rng, -10, 315, 246, 320, 4, 7, 12, "#140810", "#050204", rim="#ff9a70", arms=0.35)
-    s.rect(0, 0, 305, 334, s.linear(0, 0, 200, 0, [(0, "#000000", 0.55), (1, "#000000", 0)]))
+    s.rect(0, 0, 305, 334, s.linear(0, 0, 220, 0, [(0, "#000000", 0.75), (0.6, "#000000", 0.4), (1, "#000000", 0)]))
     vignette(s, 0.55, 230, 120)
     return s
 

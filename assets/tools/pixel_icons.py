@@ -58,7 +58,7 @@ rRYYRkk.........
 .rRYwksssssssk..
 ..rRYkgkkkkksk..
 ....rkk....ksk..
-.........kkkkkkk
+.........kkkkkk.
 .........kssgk..
 ........kkkkkkk.
 ........kwsssgk.

@@ -18,9 +18,11 @@ RosterProblem Problem(RosterProblem::Kind kind, int line, const QString& message
 } // namespace
 
 std::optional<std::int16_t> DecodeCode(QStringView line, int lastDigit) {
-    for (int digit = 0; digit <= lastDigit; ++digit)
-        if (line == QString::number(digit))
+    for (int digit = 0; digit <= lastDigit; ++digit) {
+        const QChar text[] = {QChar(u'0' + digit)}; // the digit text, one character
+        if (line == QStringView(text, 1))
             return static_cast<std::int16_t>(digit);
+    }
     return std::nullopt;
 }
 

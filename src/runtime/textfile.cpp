@@ -49,10 +49,20 @@ int RetryOnInterrupt(const std::function<int()>& call) {
 } // namespace
 
 std::optional<QString> Windows1252Unavailable() {
-    static const bool available = QStringDecoder(CodePage).isValid() && QStringEncoder(CodePage).isValid();
+    // Every byte must decode to a character of its own that encodes back to it, or names written and
+    // read back would not compare equal.
+    static const bool available = [] {
+        if (!QStringDecoder(CodePage).isValid() || !QStringEncoder(CodePage).isValid())
+            return false;
+        QByteArray every(256, '\0');
+        for (int byte = 0; byte < 256; ++byte)
+            every[byte] = static_cast<char>(byte);
+        const QString text = QStringDecoder(CodePage).decode(every);
+        return text.size() == 256 && EncodeExactly(text) == every;
+    }();
     if (available)
         return std::nullopt;
-    return QStringLiteral("This build of Qt cannot convert Windows-1252 text (Qt needs ICU for it).");
+    return QStringLiteral("This build of Qt cannot convert Windows-1252 text exactly (Qt needs ICU for it).");
 }
 
 QString DecodeWindows1252(QByteArrayView bytes) {
@@ -84,7 +94,10 @@ QString SystemReason(int errnum) {
     return QString::fromStdString(std::generic_category().message(errnum));
 }
 
-LineReader::LineReader(Source source) : source(std::move(source)) {}
+LineReader::LineReader(Source source, std::int64_t sizeHint) : source(std::move(source)) {
+    // One byte more than the hint, so the read that finds the end needs no larger buffer.
+    buffer.resize(static_cast<qsizetype>(std::clamp<std::int64_t>(sizeHint + 1, 16, ChunkSize)));
+}
 
 bool LineReader::fill() {
     if (sourceDone)
@@ -94,8 +107,8 @@ bool LineReader::fill() {
         end -= begin;
         begin = 0;
     }
-    if (buffer.size() - end < ChunkSize)
-        buffer.resize(std::max<qsizetype>(buffer.size() * 2, end + ChunkSize));
+    if (end == buffer.size()) // a line longer than the buffer
+        buffer.resize(buffer.size() * 2);
     std::int64_t got;
     do
         got = source(buffer.data() + end, buffer.size() - end);
@@ -154,12 +167,14 @@ bool LineReader::AtEndOfFile() {
 }
 
 LineReader MemoryLineReader(QByteArrayView bytes) {
-    return LineReader([bytes, offset = qsizetype(0)](char* to, std::int64_t max) mutable -> std::int64_t {
-        const qsizetype count = std::min<qsizetype>(max, bytes.size() - offset);
-        std::copy_n(bytes.data() + offset, count, to);
-        offset += count;
-        return count;
-    });
+    return LineReader(
+        [bytes, offset = qsizetype(0)](char* to, std::int64_t max) mutable -> std::int64_t {
+            const qsizetype count = std::min<qsizetype>(max, bytes.size() - offset);
+            std::copy_n(bytes.data() + offset, count, to);
+            offset += count;
+            return count;
+        },
+        bytes.size());
 }
 
 int InputFile::OpenForInput(const QString& path) {
@@ -176,15 +191,17 @@ int InputFile::OpenForInput(const QString& path) {
         return reason;
     }
     remaining = S_ISREG(info.st_mode) ? info.st_size : 0;
-    lineReader.emplace([this](char* to, std::int64_t max) -> std::int64_t {
-        const std::int64_t want = std::min(max, remaining);
-        if (want == 0)
-            return 0;
-        const ssize_t got = ::read(fd, to, static_cast<size_t>(want));
-        if (got > 0)
-            remaining -= got;
-        return got;
-    });
+    lineReader.emplace(
+        [this](char* to, std::int64_t max) -> std::int64_t {
+            const std::int64_t want = std::min(max, remaining);
+            if (want == 0)
+                return 0;
+            const ssize_t got = ::read(fd, to, static_cast<size_t>(want));
+            if (got > 0)
+                remaining -= got;
+            return got;
+        },
+        remaining);
     return 0;
 }
 
@@ -225,16 +242,18 @@ int AppendFile::OpenForAppend(const QString& path, std::chrono::milliseconds loc
 }
 
 LineReader AppendFile::ReadBack() const {
-    return LineReader([fd = fd, size = sizeAtOpen,
-                       offset = std::int64_t(0)](char* to, std::int64_t max) mutable -> std::int64_t {
-        const std::int64_t want = std::min(max, size - offset);
-        if (want == 0)
-            return 0;
-        const ssize_t got = ::pread(fd, to, static_cast<size_t>(want), offset);
-        if (got > 0)
-            offset += got;
-        return got;
-    });
+    return LineReader(
+        [fd = fd, size = sizeAtOpen, offset = std::int64_t(0)](char* to,
+                                                               std::int64_t max) mutable -> std::int64_t {
+            const std::int64_t want = std::min(max, size - offset);
+            if (want == 0)
+                return 0;
+            const ssize_t got = ::pread(fd, to, static_cast<size_t>(want), offset);
+            if (got > 0)
+                offset += got;
+            return got;
+        },
+        sizeAtOpen);
 }
 
 std::optional<char> AppendFile::LastByte() const {

@@ -35,7 +35,8 @@ public:
     // Reads up to max bytes into to: how many it read, 0 at the end, -1 on failure with errno set.
     using Source = std::function<std::int64_t(char* to, std::int64_t max)>;
 
-    explicit LineReader(Source source);
+    // sizeHint: about how many bytes the source holds, so a short source gets a small buffer.
+    explicit LineReader(Source source, std::int64_t sizeHint = 64 * 1024);
 
     // The next line, valid until the next call. False at the end or when a read failed (see error()).
     bool ReadLine(QByteArrayView& line);

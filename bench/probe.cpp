@@ -1,0 +1,67 @@
+// The game's start-up as the game runs it, with the clock of firstframe.h around it; built for the
+// benchmarks only. Prints the figures at the first painted frame of the main menu ("menu"); then, with
+// --match, opens the setup screen on the starter roster, presses OK and prints them again once the
+// match screen has been painted ("match").
+#include "firstframe.h"
+
+#include "roster/roster.h"
+#include "runtime/application.h"
+#include "screens/look.h"
+#include "screens/mains.h"
+#include "screens/match.h"
+#include "screens/module1.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+template <typename T> T* openScreen() {
+    for (Screen* screen : OpenScreens()) {
+        if (auto* found = qobject_cast<T*>(screen))
+            return found;
+    }
+    return nullptr;
+}
+
+void quitWithout(const char* screen) {
+    std::fprintf(stderr, "probe: no %s screen is open\n", screen);
+    QCoreApplication::exit(1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool toMatch = argc > 1 && std::strcmp(argv[1], "--match") == 0;
+
+    // As in main.cpp, less its display checks.
+    GameApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("skarnox"));
+    OnFirstPaintedFrame(app, [&app, toMatch] {
+        PrintStartupFigures("menu");
+        if (!toMatch) {
+            QCoreApplication::quit();
+            return;
+        }
+        Mains* menu = openScreen<Mains>();
+        if (!menu)
+            return quitWithout("menu");
+        SetRosterFolderForTesting(QStringLiteral(SKARNOX_STARTER_ROSTER_FOLDER));
+        menu->Label9_Click();
+        OnFirstPaintedFrame(app, [&app] {
+            Match* setup = openScreen<Match>();
+            if (!setup)
+                return quitWithout("setup");
+            setup->Command1_Click();
+            OnFirstPaintedFrame(app, [] {
+                PrintStartupFigures("match");
+                QCoreApplication::quit();
+            });
+        });
+    });
+    SetUpLook();
+    Main();
+    return app.exec();
+}

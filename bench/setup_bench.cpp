@@ -1,0 +1,77 @@
+// Opening the match setup screen on big rosters: the menu's "Match" click, from the roster's reading to
+// the setup screen painted with both wrestler lists filled and sorted, offscreen. Next to it, in the same
+// run, `sed | sort -f` over the same file.
+#include "benchkit.h"
+#include "offscreen.h"
+
+#include "roster/roster.h"
+#include "screens/mains.h"
+#include "screens/match.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+
+namespace {
+
+Match* openSetup() {
+    for (Screen* screen : OpenScreens()) {
+        if (auto* setup = qobject_cast<Match*>(screen))
+            return setup;
+    }
+    return nullptr;
+}
+
+void OpenSetupScreen(benchmark::State& state) {
+    const int records = static_cast<int>(state.range(0));
+    const BigRoster& roster = CachedRoster(records);
+    SetRosterFolderForTesting(QFileInfo(roster.path).path());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* menu = new Mains;
+        ShowScreen(menu);
+        Settle();
+        state.ResumeTiming();
+
+        menu->Label9_Click();
+        Match* setup = openSetup();
+        if (!setup) {
+            state.SkipWithError("the setup screen did not open");
+            break;
+        }
+        PaintCounter painted(setup);
+        Settle();
+
+        state.PauseTiming();
+        const bool filled = setup->Combo1->count() == records && setup->Combo2->count() == records;
+        const bool shown = painted.paints() > 0;
+        CloseScreen(setup);
+        Settle();
+        state.ResumeTiming();
+        if (!filled || !shown) {
+            state.SkipWithError(filled ? "the setup screen was not painted" : "the lists are not full");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    StartOffscreenGame(argc, argv);
+    RegisterSortBaseline();
+    auto* open = benchmark::RegisterBenchmark("OpenSetupScreen", OpenSetupScreen);
+    for (int n : rosterSizes)
+        open->Arg(n);
+    open->Unit(benchmark::kMillisecond)->UseRealTime();
+
+    return RunBenchmarksWithRatios(
+        argc, argv,
+        {
+            {"setup screen / sort -f, 1,000", "OpenSetupScreen/1000", "SortBaseline/1000", 0},
+            {"setup screen / sort -f, 100,000", "OpenSetupScreen/100000", "SortBaseline/100000", 2.0},
+            {"setup screen / sort -f, 1,000,000", "OpenSetupScreen/1000000", "SortBaseline/1000000", 0},
+            {"setup screen 1,000,000 / 100,000 (n log n)", "OpenSetupScreen/1000000",
+             "OpenSetupScreen/100000", NLogNBound(100'000, 1'000'000)},
+        });
+}

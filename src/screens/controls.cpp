@@ -1,0 +1,187 @@
+#include "screens/controls.h"
+
+#include "runtime/screenswitch.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgRenderer>
+
+QPoint TwipsPoint(int x, int y) {
+    return {TwipsToPixels(x), TwipsToPixels(y)};
+}
+
+QRect TwipsRect(int x, int y, int width, int height) {
+    return {TwipsPoint(x, y), QSize(TwipsToPixels(width), TwipsToPixels(height))};
+}
+
+QFont DesignFont(const char* family, double points, bool bold, bool underline) {
+    QFont font(QString::fromLatin1(family));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+Picture::Picture(QWidget* parent, const QString& resource, const QRect& box)
+    : QWidget(parent), resource(resource) {
+    setGeometry(box);
+    setMouseTracking(true);
+}
+
+void Picture::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (rendered.size() != pixels && QFile::exists(resource)) {
+        QImage image;
+        if (resource.endsWith(QLatin1String(".svg"))) {
+            QSvgRenderer renderer(resource);
+            image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
+            renderer.render(&painter);
+        } else {
+            image = QImage(resource).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        rendered = QPixmap::fromImage(image);
+        rendered.setDevicePixelRatio(ratio);
+    }
+    if (!rendered.isNull()) {
+        QPainter(this).drawPixmap(0, 0, rendered);
+    }
+}
+
+void Picture::mouseMoveEvent(QMouseEvent* event) {
+    emit mouseMoved();
+    event->accept();
+}
+
+Shape::Shape(QWidget* parent, Kind kind, const QRect& box, const QColor& fill, const QColor& outline)
+    : QWidget(parent), kind(kind), fill(fill), outline(outline) {
+    setGeometry(box);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Shape::setFillColor(const QColor& colour) {
+    fill = colour;
+    update();
+}
+
+void Shape::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, kind == Kind::Oval);
+    painter.setPen(QPen(outline.isValid() ? outline : palette().color(QPalette::WindowText), 1));
+    painter.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (kind == Kind::Oval) {
+        painter.drawEllipse(box);
+    } else {
+        painter.drawRect(box);
+    }
+}
+
+Line::Line(QWidget* parent, QPoint from, QPoint to, const QColor& colour, int width)
+    : QWidget(parent), colour(colour), width(width) {
+    const QRect box = QRect(from, to).normalized().adjusted(-width, -width, width, width);
+    setGeometry(box);
+    this->from = from - box.topLeft();
+    this->to = to - box.topLeft();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Line::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(from, to);
+}
+
+ClickLabel::ClickLabel(QWidget* parent, const QString& text, const QRect& box) : QAbstractButton(parent) {
+    setText(text);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    if (box.isEmpty()) {
+        move(box.topLeft());
+        resize(sizeHint());
+    } else {
+        setGeometry(box);
+    }
+}
+
+QSize ClickLabel::sizeHint() const {
+    return fontMetrics().size(Qt::TextSingleLine, text());
+}
+
+void ClickLabel::paintEvent(QPaintEvent*) {
+    if (text().isEmpty()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+}
+
+void ClickLabel::mouseMoveEvent(QMouseEvent* event) {
+    emit mouseMoved();
+    QAbstractButton::mouseMoveEvent(event);
+}
+
+namespace {
+
+QLabel* plainLabel(QWidget* parent, const QString& text, const QFont& font, const QColor& colour) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(font);
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+} // namespace
+
+QLabel* AddLabel(QWidget* parent, const QString& text, QPoint position, const QFont& font,
+                 const QColor& colour) {
+    QLabel* label = plainLabel(parent, text, font, colour);
+    label->move(position);
+    label->adjustSize();
+    return label;
+}
+
+QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& box, const QFont& font,
+                 const QColor& colour, Qt::Alignment alignment, bool wrap) {
+    QLabel* label = plainLabel(parent, text, font, colour);
+    label->setGeometry(box);
+    label->setAlignment(alignment);
+    label->setWordWrap(wrap);
+    return label;
+}
+
+QPushButton* AddButton(QWidget* parent, const QString& text, const QRect& box) {
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(box);
+    // Outside a dialog a button answers Enter only when it is auto-default.
+    button->setAutoDefault(true);
+    return button;
+}
+
+QComboBox* AddDropDown(QWidget* parent, const QRect& box) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(false);
+    combo->setGeometry(box);
+    return combo;
+}
+
+void SetBaseColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+}

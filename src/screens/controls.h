@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// Positions and sizes in twips, converted to logical pixels.
+QPoint TwipsPoint(int x, int y);
+QRect TwipsRect(int x, int y, int width, int height);
+
+// A font by its design name ("Arial", "MS Sans Serif"); the look set up at start maps the name to
+// an embedded font.
+QFont DesignFont(const char* family, double points, bool bold = false, bool underline = false);
+
+// A background picture from the resources, stretched to its box. A missing picture draws nothing.
+class Picture : public QWidget {
+    Q_OBJECT
+public:
+    Picture(QWidget* parent, const QString& resource, const QRect& box);
+
+signals:
+    void mouseMoved(); // the pointer moved over the picture, with or without a button
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QString resource;
+    QPixmap rendered;
+};
+
+// A rectangle or oval with an optional solid fill and a thin outline. It never takes the mouse.
+class Shape : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { Rectangle, Oval };
+    // An invalid fill leaves the inside transparent; an invalid outline uses the window text colour.
+    Shape(QWidget* parent, Kind kind, const QRect& box, const QColor& fill, const QColor& outline = {});
+
+    void setFillColor(const QColor& colour); // repaints, whether or not the colour changed
+    QColor fillColor() const { return fill; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Kind kind;
+    QColor fill;
+    QColor outline;
+};
+
+// A straight line between two points of its parent. It never takes the mouse.
+class Line : public QWidget {
+    Q_OBJECT
+public:
+    Line(QWidget* parent, QPoint from, QPoint to, const QColor& colour, int width);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPoint from; // in this widget's coordinates
+    QPoint to;
+    QColor colour;
+    int width;
+};
+
+// A label that reacts to the mouse: transparent, its text drawn as plain text, never taking the
+// keyboard focus. It reports clicks and every mouse move over it, and gives screen readers a button.
+class ClickLabel : public QAbstractButton {
+    Q_OBJECT
+public:
+    // An empty box sizes the label to its text.
+    ClickLabel(QWidget* parent, const QString& text, const QRect& box);
+
+    QSize sizeHint() const override;
+
+signals:
+    void mouseMoved();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+// A label with a transparent background and plain text. The first form sizes itself to its text;
+// the second keeps its box and may wrap. An invalid colour keeps the default label text colour.
+QLabel* AddLabel(QWidget* parent, const QString& text, QPoint position, const QFont& font,
+                 const QColor& colour);
+QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& box, const QFont& font,
+                 const QColor& colour, Qt::Alignment alignment, bool wrap);
+
+// A command button: Enter or Space presses it while it has the focus.
+QPushButton* AddButton(QWidget* parent, const QString& text, const QRect& box);
+
+// A drop-down the user can only choose from.
+QComboBox* AddDropDown(QWidget* parent, const QRect& box);
+
+// Sets the background of a text box or list in every state, enabled or not.
+void SetBaseColour(QWidget* widget, const QColor& colour);

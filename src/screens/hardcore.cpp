@@ -1,0 +1,265 @@
+#include "screens/hardcore.h"
+
+#include "roster/roster.h"
+#include "runtime/messagebox.h"
+#include "screens/controls.h"
+#include "screens/module1.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+const QColor Yellow(255, 255, 0);
+const QColor Red(255, 0, 0);
+
+QProgressBar* healthBar(QWidget* parent, const QRect& box, const QString& name) {
+    auto* bar = new QProgressBar(parent);
+    bar->setGeometry(box);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    bar->setAccessibleName(name);
+    return bar;
+}
+
+QIcon blowtorch() {
+    QIcon icon;
+    for (const char* file :
+         {":/icons/blowtorch-16.png", ":/icons/blowtorch-32.png", ":/icons/blowtorch.svg"}) {
+        if (QFile::exists(QString::fromLatin1(file))) {
+            icon.addFile(QString::fromLatin1(file));
+        }
+    }
+    return icon;
+}
+
+} // namespace
+
+ActionPanel::ActionPanel(QWidget* parent) : QGroupBox(parent) {}
+
+void ActionPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    const QFont font = DesignFont("MS Sans Serif", 8.25, true);
+    const QFontMetrics metrics(font);
+    const int middle = metrics.height() / 2;
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawRect(QRect(0, middle, width() - 1, height() - middle - 1));
+    const QRect caption(6, 0, metrics.horizontalAdvance(title()) + 4, metrics.height());
+    painter.fillRect(caption, Qt::black);
+    painter.setFont(font);
+    painter.setPen(Yellow);
+    painter.drawText(caption, Qt::AlignCenter | Qt::TextSingleLine, title());
+}
+
+void ListBox::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    // Qt makes the first entry current on focus without selecting it, so the first arrow key would
+    // skip it; with no current entry the first key selects the first entry.
+    if (selectedItems().isEmpty()) {
+        selectionModel()->clearCurrentIndex();
+    }
+}
+
+LogBox::LogBox(QWidget* parent) : QTextEdit(parent) {
+    setReadOnly(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptRichText(false);
+}
+
+void LogBox::focusInEvent(QFocusEvent* event) {
+    QTextEdit::focusInEvent(event);
+    emit gotFocus();
+}
+
+void LogBox::keyPressEvent(QKeyEvent* event) {
+    if (!event->text().isEmpty()) {
+        emit keyPressed(event);
+        if (event->isAccepted()) {
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+hardcore::hardcore()
+    : Screen(QStringLiteral("Exploding Barbed Wire Ladder Match"), 7395, 5280, QColor()),
+      engine(Player, Cpu, dice, *this) {
+    setWindowIcon(blowtorch());
+    const QFont heading = DesignFont("MS Sans Serif", 8.25, true);
+
+    // Built from the bottom of the stacking order up.
+    Image1 = new Picture(this, QStringLiteral(":/pictures/hardcore.svg"), TwipsRect(0, 0, 7500, 5325));
+    Image1->setAccessibleName(QStringLiteral("A wrestler in a shower of sparks"));
+    new Line(this, TwipsPoint(7440, 5160), TwipsPoint(0, 5160), Red, 1);
+    new Shape(this, Shape::Kind::Rectangle, TwipsRect(5760, 4920, 1575, 255), Red);
+    Label4 = new ClickLabel(this, QStringLiteral("<-Leave Game"), QRect(TwipsPoint(5760, 4920), QSize()));
+    Label4->setFont(DesignFont("MS Sans Serif", 9.75, true));
+    Label4->resize(Label4->sizeHint());
+    QPalette yellowText = Label4->palette();
+    yellowText.setColor(QPalette::WindowText, Yellow);
+    Label4->setPalette(yellowText);
+
+    action = new ActionPanel(this);
+    action->setGeometry(TwipsRect(120, 120, 2535, 4695));
+    action->setTitle(QStringLiteral("Player 1"));
+    action->hide();
+    QLabel* label1 = AddLabel(action, QStringLiteral("Action:"), TwipsRect(120, 240, 1335, 255), heading,
+                              Yellow, Qt::AlignLeft | Qt::AlignTop, false);
+    QLabel* label2 = AddLabel(action, QStringLiteral("On:"), TwipsRect(120, 3480, 1335, 255), heading, Yellow,
+                              Qt::AlignLeft | Qt::AlignTop, false);
+    QLabel* label3 = AddLabel(action, QStringLiteral("Move:"), TwipsRect(120, 1560, 1335, 255), heading,
+                              Yellow, Qt::AlignLeft | Qt::AlignTop, false);
+    List1 = new ListBox(action);
+    List1->setGeometry(TwipsRect(120, 480, 2295, 1035));
+    do1 = AddButton(action, QStringLiteral("Do it!"), TwipsRect(120, 4200, 2295, 375));
+    Combo1 = AddDropDown(action, TwipsRect(120, 3720, 2295, 315));
+    List2 = new ListBox(action);
+    List2->setGeometry(TwipsRect(120, 1800, 2295, 1620));
+    label1->setBuddy(List1);
+    label2->setBuddy(Combo1);
+    label3->setBuddy(List2);
+    List1->setAccessibleName(QStringLiteral("Action"));
+    List2->setAccessibleName(QStringLiteral("Move"));
+    Combo1->setAccessibleName(QStringLiteral("On"));
+
+    text1 = new LogBox(this);
+    text1->setGeometry(TwipsRect(2760, 120, 4575, 4695));
+    text1->setFont(DesignFont("MS Sans Serif", 8.5));
+    text1->setAccessibleName(QStringLiteral("Commentary"));
+    SetBaseColour(text1, Qt::black);
+    text1->setPlainText(QStringLiteral("RichText"));
+    Bar1 = healthBar(this, TwipsRect(2760, 4800, 2175, 135), QStringLiteral("Your health"));
+    Bar2 = healthBar(this, TwipsRect(5160, 4800, 2175, 135), QStringLiteral("Opponent's health"));
+
+    setTabOrder(List1, do1);
+    setTabOrder(do1, Combo1);
+    setTabOrder(Combo1, List2);
+    setTabOrder(List2, text1);
+
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!List1->selectedItems().isEmpty()) {
+            List1_Click();
+        }
+    });
+    connect(do1, &QPushButton::clicked, this, &hardcore::do1_Click);
+    connect(List2, &QListWidget::itemDoubleClicked, this, &hardcore::List2_DblClick);
+    connect(text1, &LogBox::gotFocus, this, &hardcore::text1_GotFocus);
+    connect(text1, &LogBox::keyPressed, this, &hardcore::Text1_KeyPress);
+    connect(Label4, &ClickLabel::clicked, this, &hardcore::Label4_Click);
+}
+
+void hardcore::Form_Load() {
+    engine.Form_Load();
+}
+void hardcore::List1_Click() {
+    engine.List1_Click();
+}
+void hardcore::do1_Click() {
+    engine.do1_Click();
+}
+void hardcore::List2_DblClick() {
+    do1_Click();
+}
+void hardcore::text1_GotFocus() {
+    List1->setFocus(Qt::OtherFocusReason);
+}
+void hardcore::Text1_KeyPress(QKeyEvent* event) {
+    event->accept();
+}
+
+void hardcore::Label4_Click() {
+    CloseScreen(this);
+    Main();
+}
+
+void hardcore::setCaption(const QString& caption) {
+    setWindowTitle(caption);
+}
+void hardcore::setPanelCaption(const QString& caption) {
+    action->setTitle(caption);
+}
+
+void hardcore::setPanelVisible(bool visible) {
+    action->setVisible(visible);
+    // Each turn starts on the category list, as the first one does.
+    if (visible) {
+        List1->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void hardcore::setBar1Value(float health) {
+    Bar1->setValue(qRound(health));
+}
+void hardcore::setBar2Value(float health) {
+    Bar2->setValue(qRound(health));
+}
+
+void hardcore::setLogLook(int alignment, std::uint32_t rgb) {
+    QTextOption option = text1->document()->defaultTextOption();
+    option.setAlignment(alignment == 2 ? Qt::AlignHCenter : alignment == 1 ? Qt::AlignRight : Qt::AlignLeft);
+    text1->document()->setDefaultTextOption(option);
+    QPalette palette = text1->palette();
+    palette.setColor(QPalette::Text, QColor::fromRgb(rgb));
+    text1->setPalette(palette);
+    text1->setPlainText(text1->toPlainText()); // lays the current text out with the new look
+}
+
+void hardcore::setLogText(const QString& text) {
+    log = text;
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text1->setPlainText(shown);
+}
+
+QString hardcore::logText() const {
+    return log;
+}
+
+ListBox* hardcore::listBox(MatchList list) const {
+    return list == MatchList::Categories ? List1 : List2;
+}
+
+void hardcore::setEntries(MatchList list, const QStringList& entries) {
+    // Refilling is no selection by the player: no click handler runs.
+    if (list == MatchList::Targets) {
+        const QSignalBlocker blocker(Combo1);
+        Combo1->clear();
+        Combo1->addItems(entries);
+        Combo1->setCurrentIndex(-1);
+        return;
+    }
+    ListBox* box = listBox(list);
+    const QSignalBlocker blocker(box);
+    box->clear();
+    box->addItems(entries);
+}
+
+void hardcore::select(MatchList list, int index) {
+    if (list == MatchList::Targets) {
+        Combo1->setCurrentIndex(index);
+    } else {
+        listBox(list)->setCurrentRow(index);
+    }
+}
+
+QString hardcore::selectedText(MatchList list) const {
+    if (list == MatchList::Targets) {
+        return Combo1->currentText();
+    }
+    const QList<QListWidgetItem*> selected = listBox(list)->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void hardcore::focusMoves() {
+    List2->setFocus(Qt::OtherFocusReason);
+}
+void hardcore::showMessage(const QString& text) {
+    ShowMessage(text);
+}

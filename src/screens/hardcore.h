@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/matchengine.h"
+#include "engine/matchview.h"
+#include "runtime/randomsource.h"
+#include "runtime/screenswitch.h"
+
+#include <QGroupBox>
+#include <QListWidget>
+#include <QTextEdit>
+
+class ClickLabel;
+class Picture;
+class QComboBox;
+class QProgressBar;
+class QPushButton;
+
+// The action panel: a black frame with a yellow caption. Its look is painted here so that its font
+// and colours do not pass on to the lists inside it.
+class ActionPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit ActionPanel(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A list box whose first arrow key, while nothing is selected, selects the first entry.
+class ListBox : public QListWidget {
+    Q_OBJECT
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+// The commentary log: it never keeps the focus and lets no typed character through.
+class LogBox : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit LogBox(QWidget* parent);
+
+signals:
+    void gotFocus();
+    void keyPressed(QKeyEvent* event); // a typed character; the handler decides whether it passes
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The match screen: a thin view over the match engine, which it owns with the match's dice.
+class hardcore : public Screen, public MatchView {
+    Q_OBJECT
+public:
+    hardcore();
+
+    void Form_Load() override; // opens the match before the screen is first seen
+    void List1_Click();
+    void do1_Click();
+    void List2_DblClick();
+    void text1_GotFocus();
+    void Text1_KeyPress(QKeyEvent* event); // swallows the character
+    void Label4_Click();                   // "<-Leave Game": closes the screen, then Main
+
+    const MatchEngine& matchEngine() const { return engine; }
+
+    // MatchView
+    void setCaption(const QString& caption) override;
+    void setPanelCaption(const QString& caption) override;
+    void setPanelVisible(bool visible) override;
+    void setBar1Value(float health) override;
+    void setBar2Value(float health) override;
+    void setLogLook(int alignment, std::uint32_t rgb) override;
+    void setLogText(const QString& text) override;
+    QString logText() const override;
+    void setEntries(MatchList list, const QStringList& entries) override;
+    void select(MatchList list, int index) override;
+    QString selectedText(MatchList list) const override;
+    void focusMoves() override;
+    void showMessage(const QString& text) override;
+
+    QProgressBar* Bar1;
+    QProgressBar* Bar2;
+    LogBox* text1;
+    ActionPanel* action;
+    ListBox* List1;
+    ListBox* List2;
+    QComboBox* Combo1;
+    QPushButton* do1;
+    ClickLabel* Label4;
+    Picture* Image1;
+
+private:
+    ListBox* listBox(MatchList list) const; // List1 or List2
+
+    QString log; // the log's text as the engine wrote it, CR LF line ends included
+    ClockRandom dice;
+    MatchEngine engine;
+};

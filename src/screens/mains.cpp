@@ -1,0 +1,116 @@
+#include "screens/mains.h"
+
+#include "roster/roster.h"
+#include "runtime/messagebox.h"
+#include "screens/about.h"
+#include "screens/controls.h"
+#include "screens/match.h"
+#include "screens/wedit.h"
+
+#include <QLabel>
+
+namespace {
+
+const QColor Yellow(255, 255, 0);
+const QColor Red(255, 0, 0);
+
+} // namespace
+
+Mains::Mains() : Screen(QStringLiteral("WinSkarnox: Gorvisk Edition - v0.666"), 7215, 5025, Qt::black) {
+    // Built from the bottom of the stacking order up: later controls lie above earlier ones.
+    Image1 = new Picture(this, QStringLiteral(":/pictures/mains.svg"), TwipsRect(0, 0, 7185, 5010));
+    Label2 = AddLabel(this, QStringLiteral("WIN"), TwipsPoint(4440, 240), DesignFont("Arial", 9.75, true),
+                      Qt::white);
+    Shape4 = new Shape(this, Shape::Kind::Oval, TwipsRect(240, 3960, 1455, 495), Yellow);
+    Shape3 = new Shape(this, Shape::Kind::Oval, TwipsRect(240, 2760, 1455, 495), Yellow);
+    Shape2 = new Shape(this, Shape::Kind::Oval, TwipsRect(240, 1560, 1455, 495), Yellow);
+    Shape1 = new Shape(this, Shape::Kind::Oval, TwipsRect(240, 360, 1455, 495), Yellow);
+    const QFont caption = DesignFont("MS Sans Serif", 9.75, true);
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    Label5 = AddLabel(this, QStringLiteral("Editor"), TwipsRect(360, 1680, 1215, 255), caption, {}, centred,
+                      false);
+    Label6 =
+        AddLabel(this, QStringLiteral("About"), TwipsRect(360, 2880, 1215, 255), caption, {}, centred, false);
+    Label7 =
+        AddLabel(this, QStringLiteral("Exit"), TwipsRect(360, 4080, 1215, 255), caption, {}, centred, false);
+    Label4 =
+        AddLabel(this, QStringLiteral("Match"), TwipsRect(360, 480, 1215, 255), caption, {}, centred, false);
+    Label8 = AddLabel(this, QStringLiteral("Created by: Skarn Gorvisk"), TwipsPoint(4920, 4800),
+                      DesignFont("Arial", 8.25, true), Qt::white);
+    Label1 =
+        AddLabel(this, QStringLiteral("SKARNOX"), TwipsPoint(4680, 240), DesignFont("Arial", 18, true), Red);
+    Label3 = AddLabel(this, QStringLiteral("Gorvisk Edition"), TwipsPoint(5400, 480),
+                      DesignFont("Arial", 9.75, true), Yellow);
+    Label9 = new ClickLabel(this, QString(), TwipsRect(240, 360, 1455, 495));
+    Label10 = new ClickLabel(this, QString(), TwipsRect(240, 1560, 1455, 495));
+    Label11 = new ClickLabel(this, QString(), TwipsRect(240, 2760, 1455, 495));
+    Label12 = new ClickLabel(this, QString(), TwipsRect(240, 3960, 1455, 495));
+    Label9->setAccessibleName(QStringLiteral("Match"));
+    Label10->setAccessibleName(QStringLiteral("Editor"));
+    Label11->setAccessibleName(QStringLiteral("About"));
+    Label12->setAccessibleName(QStringLiteral("Exit"));
+    Image1->setAccessibleName(QStringLiteral("A wrestling ring in a packed arena"));
+
+    connect(Label9, &ClickLabel::clicked, this, &Mains::Label9_Click);
+    connect(Label10, &ClickLabel::clicked, this, &Mains::Label10_Click);
+    connect(Label11, &ClickLabel::clicked, this, &Mains::Label11_Click);
+    connect(Label12, &ClickLabel::clicked, this, &Mains::Label12_Click);
+    connect(Label9, &ClickLabel::mouseMoved, this, &Mains::Label9_MouseMove);
+    connect(Label10, &ClickLabel::mouseMoved, this, &Mains::Label10_MouseMove);
+    connect(Label11, &ClickLabel::mouseMoved, this, &Mains::Label11_MouseMove);
+    connect(Label12, &ClickLabel::mouseMoved, this, &Mains::Label12_MouseMove);
+    connect(Image1, &Picture::mouseMoved, this, &Mains::Image1_MouseMove);
+}
+
+QString NoWrestlersMessage(const QString& problem) {
+    const QString message =
+        QStringLiteral("There are no wrestlers yet. Create them in the Editor on the main menu.");
+    return problem.isEmpty() ? message : problem + QLatin1Char('\n') + message;
+}
+
+void Mains::Label9_Click() {
+    // Without a whole record the setup screen could offer no one: say so and keep the menu.
+    RosterNames roster = ReadRosterNames();
+    if (roster.names.isEmpty()) {
+        const bool nothingSaved = !roster.problem || roster.problem->kind == RosterProblem::Kind::Missing ||
+                                  roster.problem->kind == RosterProblem::Kind::Empty;
+        ShowMessage(NoWrestlersMessage(nothingSaved ? QString() : roster.problem->message));
+        return;
+    }
+    CloseScreen(this);
+    ShowScreen(new Match(std::move(roster)));
+}
+
+void Mains::Label10_Click() {
+    CloseScreen(this);
+    ShowScreen(new wedit);
+}
+
+void Mains::Label11_Click() {
+    CloseScreen(this);
+    ShowScreen(new about);
+}
+
+void Mains::Label12_Click() {
+    EndProgram();
+}
+
+void Mains::Label9_MouseMove() {
+    Shape1->setFillColor(Red);
+}
+void Mains::Label10_MouseMove() {
+    Shape2->setFillColor(Red);
+}
+void Mains::Label11_MouseMove() {
+    Shape3->setFillColor(Red);
+}
+void Mains::Label12_MouseMove() {
+    Shape4->setFillColor(Red);
+}
+
+void Mains::Image1_MouseMove() {
+    Shape1->setFillColor(Yellow);
+    Shape2->setFillColor(Yellow);
+    Shape3->setFillColor(Yellow);
+    Shape4->setFillColor(Yellow);
+}

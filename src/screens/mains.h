@@ -1,0 +1,47 @@
+#pragma once
+
+#include "runtime/screenswitch.h"
+
+class ClickLabel;
+class Picture;
+class QLabel;
+class Shape;
+
+// The main menu: four ovals on the left that turn red under the mouse, each under an invisible
+// click area. Worked by mouse alone; no control takes the keyboard focus.
+class Mains : public Screen {
+    Q_OBJECT
+public:
+    Mains();
+
+    void Label9_Click();  // Match
+    void Label10_Click(); // Editor
+    void Label11_Click(); // About
+    void Label12_Click(); // Exit: ends the program at once
+    void Label9_MouseMove();
+    void Label10_MouseMove();
+    void Label11_MouseMove();
+    void Label12_MouseMove();
+    void Image1_MouseMove();
+
+    ClickLabel* Label9;
+    ClickLabel* Label10;
+    ClickLabel* Label11;
+    ClickLabel* Label12;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    QLabel* Label8;
+    Shape* Shape1;
+    Shape* Shape2;
+    Shape* Shape3;
+    Shape* Shape4;
+    Picture* Image1;
+};
+
+// What "Match" says when the roster holds no whole record yet.
+QString NoWrestlersMessage(const QString& problem);

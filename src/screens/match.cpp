@@ -1,0 +1,111 @@
+#include "screens/match.h"
+
+#include "runtime/messagebox.h"
+#include "screens/controls.h"
+#include "screens/hardcore.h"
+#include "screens/mains.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const char* const MatchTypes[] = {"Barbed Wire",           "Double Hell",           "Spike Nails",
+                                  "Exploding Cage",        "Eletrified Cage",       "Barbed Wire Cage",
+                                  "Spidernet Trap",        "Fire Deathmatch",       "Barbed Wire-Tumbtacks",
+                                  "Land Mine-Barbed Wire", "Barbed Wire-Time Bomb", "Scafold"};
+
+const char* const Gimmicks[] = {
+    "Normal(Pin/Submission)", "Submission Only", "First Blood", "Ladder", "KO", "I Quit"};
+
+} // namespace
+
+void AddSorted(QComboBox* list, const QString& name) {
+    int index = list->count();
+    while (index > 0 && QString::compare(name, list->itemText(index - 1), Qt::CaseInsensitive) < 0) {
+        --index;
+    }
+    list->insertItem(index, name);
+}
+
+Match::Match(RosterNames roster)
+    : Screen(QStringLiteral("Match"), 5655, 3855, Qt::black), roster(std::move(roster)) {
+    const QFont font = DesignFont("MS Sans Serif", 8.25, true);
+    // Built from the bottom of the stacking order up.
+    Image1 = new Picture(this, QStringLiteral(":/pictures/match.svg"), TwipsRect(0, 0, 5715, 3855));
+    Image1->setAccessibleName(QStringLiteral("A wrestler leaping from the top rope"));
+    new Shape(this, Shape::Kind::Rectangle, TwipsRect(0, 0, 5655, 3855), QColor());
+    QLabel* label1 = AddLabel(this, QStringLiteral("Player:"), TwipsPoint(240, 120), font, Qt::white);
+    Combo1 = AddDropDown(this, TwipsRect(240, 360, 2415, 315));
+    QLabel* label2 = AddLabel(this, QStringLiteral("CPU:"), TwipsPoint(240, 840), font, Qt::white);
+    Combo2 = AddDropDown(this, TwipsRect(240, 1080, 2415, 315));
+    QLabel* label3 = AddLabel(this, QStringLiteral("Match:"), TwipsPoint(2880, 1800), font, Qt::white);
+    Combo3 = AddDropDown(this, TwipsRect(2880, 2040, 2535, 315));
+    QLabel* label4 = AddLabel(this, QStringLiteral("Gimmick:"), TwipsPoint(2880, 2520), font, Qt::white);
+    Combo4 = AddDropDown(this, TwipsRect(2880, 2760, 2535, 315));
+    AddLabel(this,
+             QStringLiteral("Whatever you choose here will  take you to the exploding barbed wire ladder "
+                            "match in this version"),
+             TwipsRect(360, 1800, 1935, 1035), font, Qt::white, Qt::AlignLeft | Qt::AlignTop, true);
+    new Line(this, TwipsPoint(2280, 2280), TwipsPoint(2760, 1920), Qt::white, 2);
+    new Line(this, TwipsPoint(2280, 2280), TwipsPoint(2760, 2640), Qt::white, 2);
+    Command2 = AddButton(this, QStringLiteral("Back"), TwipsRect(3600, 3480, 855, 255));
+    Command1 = AddButton(this, QStringLiteral("OK"), TwipsRect(4560, 3480, 855, 255));
+    label1->setBuddy(Combo1);
+    label2->setBuddy(Combo2);
+    label3->setBuddy(Combo3);
+    label4->setBuddy(Combo4);
+
+    setTabOrder(Combo1, Combo2);
+    setTabOrder(Combo2, Combo3);
+    setTabOrder(Combo3, Combo4);
+    setTabOrder(Combo4, Command1);
+    setTabOrder(Command1, Command2);
+
+    connect(Command1, &QPushButton::clicked, this, &Match::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Match::Command2_Click);
+}
+
+void Match::Form_Load() {
+    // A damaged tail is reported, and the whole records before it are offered all the same.
+    if (roster.problem && !roster.names.isEmpty()) {
+        ShowMessage(roster.problem->message);
+    }
+    for (const QString& name : roster.names) {
+        AddSorted(Combo1, name);
+        AddSorted(Combo2, name);
+    }
+    for (const char* type : MatchTypes) {
+        Combo3->addItem(QString::fromLatin1(type));
+    }
+    for (const char* gimmick : Gimmicks) {
+        Combo4->addItem(QString::fromLatin1(gimmick));
+    }
+    Combo1->setCurrentIndex(0);
+    // The computer starts on the second name; with a single wrestler, on that one.
+    Combo2->setCurrentIndex(Combo2->count() > 1 ? 1 : 0);
+    Combo3->setCurrentIndex(0);
+    Combo4->setCurrentIndex(0);
+    Combo1->setFocus();
+}
+
+void Match::Command1_Click() {
+    std::optional<QString> failure = LoadParticipant(Combo1->currentText(), Player);
+    if (!failure) {
+        failure = LoadParticipant(Combo2->currentText(), Cpu);
+    }
+    CloseScreen(this);
+    if (failure) {
+        // The roster changed since the lists were read: back to the menu, which reads it afresh.
+        ShowMessage(*failure);
+        ShowScreen(new Mains);
+        return;
+    }
+    ShowScreen(new hardcore);
+}
+
+void Match::Command2_Click() {
+    CloseScreen(this);
+    ShowScreen(new Mains);
+}

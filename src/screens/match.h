@@ -1,0 +1,35 @@
+#pragma once
+
+#include "roster/roster.h"
+#include "runtime/screenswitch.h"
+
+class Picture;
+class QComboBox;
+class QPushButton;
+
+// The match setup screen: the player's and the computer's wrestler, and a match type and gimmick
+// that nothing reads. Opened with the roster as read by the menu, which has at least one name.
+class Match : public Screen {
+    Q_OBJECT
+public:
+    explicit Match(RosterNames roster);
+
+    void Form_Load() override;
+    void Command1_Click(); // OK: loads both wrestlers and opens the match
+    void Command2_Click(); // Back
+
+    QComboBox* Combo1; // the player, sorted ignoring case
+    QComboBox* Combo2; // the computer, sorted ignoring case
+    QComboBox* Combo3; // match types, in the order of adding
+    QComboBox* Combo4; // gimmicks, in the order of adding
+    QPushButton* Command1;
+    QPushButton* Command2;
+    Picture* Image1;
+
+private:
+    RosterNames roster;
+};
+
+// Adds a name to a list kept in alphabetical order ignoring case; equal names keep the order of
+// adding.
+void AddSorted(QComboBox* list, const QString& name);

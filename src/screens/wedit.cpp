@@ -1,0 +1,168 @@
+#include "screens/wedit.h"
+
+#include "roster/roster.h"
+#include "runtime/messagebox.h"
+#include "screens/controls.h"
+#include "screens/mains.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <limits>
+
+namespace {
+
+const QColor Yellow(255, 255, 0);
+const QColor LightGrey(192, 192, 192);
+const QString TwoQuotes = QStringLiteral("\"\"");
+
+template <std::size_t N> void fill(QComboBox* list, const std::array<const char*, N>& texts) {
+    for (const char* text : texts) {
+        list->addItem(QString::fromLatin1(text));
+    }
+    list->setCurrentIndex(0);
+}
+
+std::int16_t code(const QComboBox* list) {
+    return static_cast<std::int16_t>(list->currentIndex());
+}
+
+} // namespace
+
+wedit::wedit() : Screen(QStringLiteral("Wrestler Editor"), 3405, 5625, Qt::black) {
+    const QFont font = DesignFont("MS Sans Serif", 8.25, true);
+    auto caption = [&](const char* text, int x, int y, QWidget* buddy) {
+        AddLabel(this, QString::fromLatin1(text), TwipsPoint(x, y), font, Yellow)->setBuddy(buddy);
+    };
+    auto textBox = [&](const QRect& box) {
+        auto* edit = new QLineEdit(this);
+        edit->setGeometry(box);
+        edit->setMaxLength(std::numeric_limits<int>::max()); // no length limit
+        edit->installEventFilter(this);
+        return edit;
+    };
+
+    // Built from the bottom of the stacking order up.
+    Image1 = new Picture(this, QStringLiteral(":/pictures/wedit.svg"), TwipsRect(0, 0, 3420, 5640));
+    Image1->setAccessibleName(QStringLiteral("An outdoor ring at night"));
+    Text1 = textBox(TwipsRect(120, 360, 3135, 285));
+    Text2 = textBox(TwipsRect(120, 960, 3135, 285));
+    Text3 = textBox(TwipsRect(120, 1560, 615, 285));
+    Text4 = textBox(TwipsRect(960, 1560, 615, 285));
+    Combo1 = AddDropDown(this, TwipsRect(1800, 1560, 1455, 315));
+    Combo2 = AddDropDown(this, TwipsRect(120, 2160, 3135, 315));
+    Text5 = textBox(TwipsRect(120, 2760, 3135, 285));
+    Combo3 = AddDropDown(this, TwipsRect(120, 3360, 3135, 315));
+    Combo4 = AddDropDown(this, TwipsRect(120, 3960, 3135, 315));
+    Text6 = textBox(TwipsRect(120, 4560, 3135, 285));
+    caption("Wrestler name:", 120, 120, Text1);
+    caption("Wrestler Abbreviation:", 120, 720, Text2);
+    caption("Weight:", 120, 1320, Text3);
+    caption("Height:", 960, 1320, Text4);
+    caption("Category:", 1800, 1320, Combo1);
+    caption("Style:", 120, 1920, Combo2);
+    caption("Finisher name:", 120, 2520, Text5);
+    caption("Finisher type:", 120, 3120, Combo3);
+    caption("Mananger Style:", 120, 3720, Combo4);
+    caption("Mananger Name:", 120, 4320, Text6);
+    t = AddLabel(this, QString(), TwipsRect(120, 4920, 1695, 615), font, Qt::white,
+                 Qt::AlignHCenter | Qt::AlignTop, true);
+    t->setAccessibleName(QStringLiteral("Hint"));
+    Command1 = AddButton(this, QStringLiteral("Save Wrestler"), TwipsRect(1920, 4920, 1335, 255));
+    Command2 = AddButton(this, QStringLiteral("Back"), TwipsRect(1920, 5280, 1335, 255));
+
+    // The manager name comes before the manager style, although it lies below it.
+    QWidget* const order[] = {Text1, Text2,  Text3, Text4,  Combo1,   Combo2,
+                              Text5, Combo3, Text6, Combo4, Command1, Command2};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+
+    connect(Combo4, &QComboBox::currentIndexChanged, this, &wedit::Combo4_Click);
+    connect(Command1, &QPushButton::clicked, this, &wedit::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &wedit::Command2_Click);
+}
+
+void wedit::Form_Load() {
+    fill(Combo1, CodeTables::Category);
+    fill(Combo2, CodeTables::Style);
+    fill(Combo3, CodeTables::FinisherType);
+    fill(Combo4, CodeTables::ManagerStyle);
+    Combo4_Click(); // filling selected "None" before anything could see the change
+    Text1->setFocus();
+}
+
+bool wedit::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == Text1) {
+            text1_GotFocus();
+        } else if (watched == Text2) {
+            Text2_GotFocus();
+        } else if (watched == Text3) {
+            Text3_GotFocus();
+        } else if (watched == Text4) {
+            Text4_GotFocus();
+        } else if (watched == Text5) {
+            Text5_GotFocus();
+        } else if (watched == Text6) {
+            Text6_GotFocus();
+        }
+    }
+    return Screen::eventFilter(watched, event);
+}
+
+void wedit::Combo4_Click() {
+    const bool none = Combo4->currentText() == QLatin1String("None");
+    SetBaseColour(Text6, none ? LightGrey : QColor(255, 255, 255));
+    Text6->setEnabled(!none);
+}
+
+void wedit::text1_GotFocus() {
+    t->setText(QStringLiteral("Example: Vance Morrow, don't use ") + TwoQuotes + QStringLiteral(" please"));
+}
+
+void wedit::Text2_GotFocus() {
+    t->setText(QStringLiteral("Example: The Foreman, but don't use ") + TwoQuotes);
+}
+void wedit::Text3_GotFocus() {
+    t->setText(QStringLiteral("Example: 320"));
+}
+void wedit::Text4_GotFocus() {
+    t->setText(QStringLiteral("Example: 6'1 (no ") + TwoQuotes + QStringLiteral(")"));
+}
+void wedit::Text5_GotFocus() {
+    t->setText(QStringLiteral("Example: The Scorpion Deathlock"));
+}
+void wedit::Text6_GotFocus() {
+    t->setText(QStringLiteral("Example: Ravella (blank for none)"));
+}
+
+void wedit::Command1_Click() {
+    WrestlerRecord record;
+    record.Name = Text1->text();
+    record.Abbreviation = Text2->text();
+    record.Weight = Text3->text();
+    record.Height = Text4->text();
+    record.Category = code(Combo1);
+    record.Style = code(Combo2);
+    record.FinisherName = Text5->text();
+    record.FinisherType = code(Combo3);
+    record.ManagerStyle = code(Combo4);
+    record.ManagerName = Text6->text(); // also while the box is disabled
+    if (const std::optional<QString> failure = AppendWrestler(record)) {
+        // Nothing was saved: the boxes keep what was typed, so the user can try again.
+        ShowMessage(*failure);
+        return;
+    }
+    for (QLineEdit* box : {Text1, Text2, Text3, Text4, Text5, Text6}) {
+        box->clear();
+    }
+}
+
+void wedit::Command2_Click() {
+    CloseScreen(this);
+    ShowScreen(new Mains);
+}

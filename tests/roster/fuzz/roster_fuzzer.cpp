@@ -1,0 +1,106 @@
+// libFuzzer target over the roster reader and the code decoder: any bytes at all must split into lines
+// that put the input back together, give names only for whole records, and never crash.
+#include "roster/rosterformat.h"
+#include "runtime/textfile.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void Check(bool holds) {
+    if (!holds)
+        std::abort();
+}
+
+QList<QByteArray> AllLines(LineReader reader) {
+    QList<QByteArray> lines;
+    QByteArrayView line;
+    while (reader.ReadLine(line))
+        lines.append(line.toByteArray());
+    Check(reader.error() == 0 && reader.AtEndOfFile() && reader.linesRead() == lines.size());
+    return lines;
+}
+
+// The lines and their ends make up the input exactly: a line holds no CR or LF, and between two lines
+// stands one CR LF, CR or LF.
+void CheckLinesRebuildTheInput(QByteArrayView bytes, const QList<QByteArray>& lines) {
+    qsizetype at = 0;
+    for (const QByteArray& line : lines) {
+        Check(!line.contains('\r') && !line.contains('\n'));
+        Check(bytes.sliced(at).startsWith(line));
+        at += line.size();
+        if (at == bytes.size())
+            break;
+        Check(bytes[at] == '\r' || bytes[at] == '\n');
+        at += bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1;
+    }
+    Check(at == bytes.size());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+
+    const QList<QByteArray> lines = AllLines(MemoryLineReader(bytes));
+    CheckLinesRebuildTheInput(bytes, lines);
+    // Served in small pieces, so line ends fall across reads: the same lines.
+    const qsizetype piece = size > 0 ? 1 + data[0] % 7 : 1;
+    qsizetype offset = 0;
+    Check(AllLines(LineReader([&](char* to, std::int64_t max) -> std::int64_t {
+              const auto count = std::min<std::int64_t>({max, piece, bytes.size() - offset});
+              std::copy_n(bytes.data() + offset, count, to);
+              offset += count;
+              return count;
+          })) == lines);
+
+    LineReader namesReader = MemoryLineReader(bytes);
+    const RosterNames read = ReadNames(namesReader, QStringLiteral("wrs.dat"));
+    const qsizetype whole = lines.size() / RecordLines;
+    Check(read.names.size() == whole);
+    for (qsizetype i = 0; i < whole; ++i) {
+        Check(read.names[i] == DecodeWindows1252(lines[i * RecordLines]));
+        Check(EncodeWindows1252(read.names[i]) == lines[i * RecordLines]); // every byte has its character
+    }
+    LineReader tailReader = MemoryLineReader(bytes);
+    const auto brokenTail = FindBrokenTail(tailReader);
+    Check(brokenTail.has_value() == (lines.size() % RecordLines != 0));
+    Check(read.problem.has_value() == (lines.isEmpty() || brokenTail.has_value()));
+    if (brokenTail)
+        Check(read.problem->kind == RosterProblem::Kind::BrokenTail && read.problem->line == *brokenTail);
+
+    for (const QByteArray& line : lines) {
+        const QString text = DecodeWindows1252(line);
+        for (const int last : {LastCategoryDigit, LastFinisherTypeDigit}) {
+            const auto code = DecodeCode(text, last);
+            Check(!code || (*code >= 0 && *code <= last && text == QString::number(*code)));
+        }
+    }
+
+    // Loading finds the first record of a listed name; a name in no record leaves the target alone.
+    if (!read.names.isEmpty()) {
+        const QString& wanted = read.names.last();
+        const qsizetype first = read.names.indexOf(wanted);
+        Participant target;
+        target.Style = 77;
+        LineReader loadReader = MemoryLineReader(bytes);
+        Check(!LoadFrom(loadReader, wanted, target, QStringLiteral("wrs.dat")));
+        Check(target.Name == wanted &&
+              target.Abbreviation == DecodeWindows1252(lines[first * RecordLines + 1]));
+        Check(target.ManagerName == DecodeWindows1252(lines[first * RecordLines + 9]));
+        Check(target.Style ==
+              DecodeCode(DecodeWindows1252(lines[first * RecordLines + 5]), LastStyleDigit).value_or(77));
+    }
+    Participant untouched;
+    untouched.Name = QStringLiteral("earlier");
+    const Participant before = untouched;
+    LineReader missReader = MemoryLineReader(bytes);
+    const QString absent = QStringLiteral("\u0416 no such name"); // no Windows-1252 line decodes to it
+    Check(LoadFrom(missReader, absent, untouched, QStringLiteral("wrs.dat")).has_value() &&
+          untouched == before);
+    return 0;
+}

@@ -1,0 +1,151 @@
+#include "screentest.h"
+
+#include "roster/roster.h"
+#include "screens/controls.h"
+#include "screens/hardcore.h"
+#include "screens/mains.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QStringList entries(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i) {
+        texts.append(list->item(i)->text());
+    }
+    return texts;
+}
+
+class MatchScreen : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        Player.Name = QStringLiteral("<b>Rex</b>");
+        Player.Abbreviation = QStringLiteral("<i>R</i>");
+        Player.FinisherName = QStringLiteral("Torch Drop");
+        Cpu.Name = QStringLiteral("Bull Varga");
+        Cpu.Abbreviation = QStringLiteral("Bull");
+        match = open<hardcore>();
+        Activate(match);
+    }
+
+    // Picks a category with the mouse and then a move, as the player does.
+    void choose(const char* category, const char* move) {
+        const auto found = match->List1->findItems(QString::fromLatin1(category), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        match->List1->setCurrentItem(found.first());
+        const auto moves = match->List2->findItems(QString::fromLatin1(move), Qt::MatchExactly);
+        ASSERT_EQ(moves.size(), 1);
+        match->List2->setCurrentItem(moves.first());
+    }
+
+    qsizetype logLines() const { return match->logText().count(QStringLiteral("\r\n")); }
+
+    hardcore* match = nullptr;
+};
+
+} // namespace
+
+// When first seen the screen shows the opened match: panel, lists, full bars, the log's header.
+TEST_F(MatchScreen, OpensWithThePanelListsBarsAndHeader) {
+    EXPECT_TRUE(match->action->isVisible());
+    EXPECT_EQ(match->action->title(), QStringLiteral("<i>R</i> - Your turn"));
+    EXPECT_EQ(entries(match->List1), (QStringList{"Strike", "Hold", "Run", "Finisher", "Other"}));
+    EXPECT_TRUE(match->List1->selectedItems().isEmpty());
+    EXPECT_EQ(match->List2->count(), 0);
+    EXPECT_EQ(match->Combo1->currentText(), QStringLiteral("Bull Varga"));
+    EXPECT_FALSE(match->Combo1->isEditable());
+    EXPECT_EQ(match->Bar1->value(), 100);
+    EXPECT_EQ(match->Bar2->value(), 100);
+    EXPECT_EQ(
+        match->text1->toPlainText(),
+        QStringLiteral(
+            "Exploding Barbed Wire Ladder Deathmatch:\n<b>Rex</b> vs Bull Varga\n\nThe Match starts!\n"));
+    EXPECT_EQ(match->text1->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(match->text1->palette().color(QPalette::Text), QColor(Qt::white));
+    EXPECT_EQ(QApplication::focusWidget(), match->List1);
+    EXPECT_FALSE(match->windowIcon().isNull());
+}
+
+// Tab runs List1, do1, Combo1, List2, then the log, which hands the focus straight back to List1.
+TEST_F(MatchScreen, TabFromTheMovesLandsOnTheLogWhichSendsTheFocusBack) {
+    const QList<QWidget*> order{match->List1, match->do1, match->Combo1, match->List2, match->List1};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "step " << i;
+    }
+    QTest::mouseClick(match->text1->viewport(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), match->List1);
+}
+
+// Typing into the log changes nothing.
+TEST_F(MatchScreen, TheLogSwallowsTypedCharacters) {
+    const QString before = match->text1->toPlainText();
+    QTest::keyClicks(match->text1, QStringLiteral("ab\r"));
+    QTest::keyClick(match->text1, Qt::Key_Backspace);
+    EXPECT_EQ(match->text1->toPlainText(), before);
+    EXPECT_EQ(match->logText().count(QStringLiteral("\r\n")), 4);
+}
+
+// The first arrow key in the category list selects "Strike", fills the moves and moves the focus.
+TEST_F(MatchScreen, FirstArrowKeySelectsACategoryAndFocusesTheMoves) {
+    QTest::keyClick(match->List1, Qt::Key_Down);
+    ASSERT_EQ(match->List1->selectedItems().size(), 1);
+    EXPECT_EQ(match->List1->selectedItems().first()->text(), QStringLiteral("Strike"));
+    EXPECT_EQ(entries(match->List2).value(0), QStringLiteral("Slap"));
+    EXPECT_EQ(QApplication::focusWidget(), match->List2);
+}
+
+// A double-click on a move performs it exactly as "Do it!": one more line, the panel back.
+TEST_F(MatchScreen, DoubleClickOnAMoveDoesIt) {
+    choose("Strike", "Slap");
+    const qsizetype before = logLines();
+    const QRect slap = match->List2->visualItemRect(match->List2->currentItem());
+    // Through the window, as the platform delivers it: press, release, press and double-click.
+    QTest::mouseDClick(match->windowHandle(), Qt::LeftButton, {},
+                       match->List2->viewport()->mapTo(match, slap.center()));
+
+    EXPECT_EQ(logLines(), before + 1);
+    QTest::mouseClick(match->do1, Qt::LeftButton);
+    EXPECT_EQ(logLines(), before + 2);
+    EXPECT_TRUE(match->action->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), match->List1); // the next turn starts on the categories
+    EXPECT_TRUE(match->logText().contains(QStringLiteral("Slap")));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// A move without a row answers "Not yet done" and the turn stays.
+TEST_F(MatchScreen, AMoveNotYetDoneSaysSo) {
+    choose("Other", "Take the Chair*");
+    const QString before = match->logText();
+    QTest::mouseClick(match->do1, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Not yet done"));
+    EXPECT_EQ(match->logText(), before);
+}
+
+// Names are shown as the characters they are, in the log and the panel; the log shows exactly the
+// text the match wrote.
+TEST_F(MatchScreen, NamesShowAsPlainText) {
+    EXPECT_TRUE(match->text1->toPlainText().contains(QStringLiteral("<b>Rex</b>")));
+    EXPECT_FALSE(match->text1->toHtml().contains(QStringLiteral("<b>Rex</b>")));
+    EXPECT_EQ(match->action->title(), QStringLiteral("<i>R</i> - Your turn"));
+    choose("Finisher", "Torch Drop");
+    QTest::mouseClick(match->do1, Qt::LeftButton);
+    EXPECT_TRUE(match->logText().startsWith(QStringLiteral("Exploding")));
+    EXPECT_EQ(match->text1->toPlainText(),
+              QString(match->logText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+// Leaving closes the match and shows a fresh menu; the closed screen goes after the handler.
+TEST_F(MatchScreen, LeaveGameReturnsToTheMenu) {
+    QTest::mouseClick(match->Label4, Qt::LeftButton);
+    EXPECT_NE(shown<Mains>(), nullptr);
+    EXPECT_FALSE(match->isVisible());
+    EXPECT_EQ(match->Label4->text(), QStringLiteral("<-Leave Game"));
+}

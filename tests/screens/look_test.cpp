@@ -1,0 +1,116 @@
+#include "screentest.h"
+
+#include "roster/roster.h"
+#include "screens/about.h"
+#include "screens/controls.h"
+#include "screens/hardcore.h"
+#include "screens/mains.h"
+#include "screens/match.h"
+#include "screens/wedit.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QSet>
+#include <QTextEdit>
+
+#include <functional>
+
+namespace {
+
+struct Made {
+    const char* name;
+    std::function<Screen*()> make;
+};
+
+const Made AllScreens[] = {
+    {"mains", [] { return new Mains; }},
+    {"match",
+     [] {
+         return new Match({{QStringLiteral("Ace"), QStringLiteral("Bull")}, std::nullopt});
+     }},
+    {"hardcore", [] { return new hardcore; }},
+    {"wedit", [] { return new wedit; }},
+    {"about", [] { return new about; }},
+};
+
+class Look : public ScreenTest {};
+
+// How many different colours a picture drew, on a coarse grid.
+int coloursIn(const QImage& image) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 7) {
+        for (int x = 0; x < image.width(); x += 7) {
+            colours.insert(image.pixel(x, y));
+        }
+    }
+    return static_cast<int>(colours.size());
+}
+
+} // namespace
+
+// Every control gives screen readers a role and a name: its own text, its caption label, or a name
+// set on it.
+TEST_F(Look, EveryControlHasAnAccessibleName) {
+    Cpu.Name = QStringLiteral("Bull");
+    for (const Made& screen : AllScreens) {
+        SCOPED_TRACE(screen.name);
+        Screen* shown = screen.make();
+        ShowScreen(shown);
+        for (QWidget* control : shown->findChildren<QWidget*>()) {
+            const bool interactive =
+                qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control) ||
+                qobject_cast<QLineEdit*>(control) || qobject_cast<QListWidget*>(control) ||
+                qobject_cast<QTextEdit*>(control) || qobject_cast<QProgressBar*>(control);
+            if (!interactive || control->inherits("QComboBoxPrivateContainer")) {
+                continue;
+            }
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->metaObject()->className();
+            EXPECT_NE(accessible->role(), QAccessible::NoRole);
+        }
+        CloseScreen(shown);
+        FinishHandlers();
+    }
+}
+
+// Each screen's background picture is drawn, not left empty; the screens are saved as pictures
+// beside the build for a person to look at.
+TEST_F(Look, EveryScreenDrawsItsPicture) {
+    QDir().mkpath(QStringLiteral(SKARNOX_SNAPSHOT_DIR));
+    Player.Name = QStringLiteral("Rex Torrance");
+    Player.Abbreviation = QStringLiteral("Rex");
+    Cpu.Name = QStringLiteral("Bull Varga");
+    Cpu.Abbreviation = QStringLiteral("Bull");
+    for (const Made& screen : AllScreens) {
+        SCOPED_TRACE(screen.name);
+        Screen* shown = screen.make();
+        ShowScreen(shown);
+        Activate(shown); // focus and hints as the player sees them
+        auto* picture = shown->findChild<Picture*>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_GT(coloursIn(picture->grab().toImage()), 16);
+        const QImage image = shown->grab().toImage();
+        EXPECT_EQ(image.size(), shown->size());
+        image.save(QStringLiteral(SKARNOX_SNAPSHOT_DIR "/%1.png").arg(QString::fromLatin1(screen.name)));
+        CloseScreen(shown);
+        FinishHandlers();
+    }
+}
+
+// The design's fonts are the embedded Liberation Sans on every machine.
+TEST_F(Look, DesignFontsMapToTheEmbeddedFont) {
+    for (const char* family : {"Arial", "MS Sans Serif"}) {
+        EXPECT_EQ(QFontInfo(DesignFont(family, 9.75, true)).family(), QStringLiteral("Liberation Sans"))
+            << family;
+    }
+    EXPECT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("Liberation Sans"));
+}

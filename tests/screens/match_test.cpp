@@ -1,0 +1,188 @@
+#include "screentest.h"
+
+#include "roster/roster.h"
+#include "screens/controls.h"
+#include "screens/hardcore.h"
+#include "screens/mains.h"
+#include "screens/match.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QStringList items(const QComboBox* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i) {
+        texts.append(list->itemText(i));
+    }
+    return texts;
+}
+
+class MatchSetup : public ScreenTest {
+protected:
+    // The setup screen as the menu's "Match" opens it.
+    Match* fromMenu() {
+        auto* menu = open<Mains>();
+        QTest::mouseClick(menu->Label9, Qt::LeftButton);
+        FinishHandlers();
+        return qobject_cast<Match*>(OpenScreens().value(0));
+    }
+};
+
+} // namespace
+
+// The wrestler lists are sorted ignoring case: the player starts on the first name, the computer on
+// the second; duplicates and an empty name are listed like any other.
+TEST_F(MatchSetup, ListsAreSortedAndStartOnTheFirstTwoNames) {
+    writeRoster(Record(QStringLiteral("Zed")) + Record(QStringLiteral("adam")) +
+                Record(QStringLiteral("Zed")) + Record(QString()));
+    Match* setup = fromMenu();
+    ASSERT_NE(setup, nullptr);
+    const QStringList sorted{QString(), QStringLiteral("adam"), QStringLiteral("Zed"), QStringLiteral("Zed")};
+    EXPECT_EQ(items(setup->Combo1), sorted);
+    EXPECT_EQ(items(setup->Combo2), sorted);
+    EXPECT_EQ(setup->Combo1->currentIndex(), 0);
+    EXPECT_EQ(setup->Combo2->currentText(), QStringLiteral("adam"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// Equal names ignoring case keep the order of adding.
+TEST_F(MatchSetup, NamesEqualIgnoringCaseKeepTheirOrder) {
+    QComboBox list;
+    for (const char* name : {"rex", "Bob", "Rex", "alf", "REX"}) {
+        AddSorted(&list, QString::fromLatin1(name));
+    }
+    EXPECT_EQ(items(&list), (QStringList{"alf", "Bob", "rex", "Rex", "REX"}));
+}
+
+// The match type and gimmick lists keep their order of adding; every list is pick-only.
+TEST_F(MatchSetup, MatchTypesAndGimmicksAreListedInOrder) {
+    writeRoster(Record(QStringLiteral("Ace")) + Record(QStringLiteral("Bull")));
+    Match* setup = fromMenu();
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(items(setup->Combo3),
+              (QStringList{"Barbed Wire", "Double Hell", "Spike Nails", "Exploding Cage", "Eletrified Cage",
+                           "Barbed Wire Cage", "Spidernet Trap", "Fire Deathmatch", "Barbed Wire-Tumbtacks",
+                           "Land Mine-Barbed Wire", "Barbed Wire-Time Bomb", "Scafold"}));
+    EXPECT_EQ(items(setup->Combo4), (QStringList{"Normal(Pin/Submission)", "Submission Only", "First Blood",
+                                                 "Ladder", "KO", "I Quit"}));
+    for (QComboBox* list : {setup->Combo1, setup->Combo2, setup->Combo3, setup->Combo4}) {
+        EXPECT_FALSE(list->isEditable());
+        EXPECT_EQ(list->currentIndex(), 0 + (list == setup->Combo2));
+    }
+}
+
+// Focus starts on the player's list and runs Combo1, Combo2, Combo3, Combo4, OK, Back.
+TEST_F(MatchSetup, TabOrderRunsDownTheListsThenOkThenBack) {
+    writeRoster(Record(QStringLiteral("Ace")) + Record(QStringLiteral("Bull")));
+    Match* setup = fromMenu();
+    ASSERT_NE(setup, nullptr);
+    Activate(setup);
+    const QList<QWidget*> order{setup->Combo1,   setup->Combo2,   setup->Combo3, setup->Combo4,
+                                setup->Command1, setup->Command2, setup->Combo1};
+    EXPECT_EQ(QApplication::focusWidget(), order[0]);
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "step " << i;
+    }
+}
+
+// No roster, or none with a whole record: the menu says so and stays.
+TEST_F(MatchSetup, WithoutWrestlersTheMenuSaysSoAndStays) {
+    const std::pair<const char*, std::optional<QByteArray>> rosters[] = {
+        {"no file", std::nullopt}, {"empty file", QByteArray()}, {"a short record", "Ace\r\nAce\r\n"}};
+    for (const auto& [name, bytes] : rosters) {
+        SCOPED_TRACE(name);
+        QFile::remove(rosterPath());
+        if (bytes) {
+            writeRoster(*bytes);
+        }
+        messages.clear();
+        auto* menu = open<Mains>();
+        QTest::mouseClick(menu->Label9, Qt::LeftButton);
+        FinishHandlers();
+        EXPECT_EQ(shown<Mains>(), menu);
+        EXPECT_TRUE(menu->isVisible());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("no wrestlers yet")))
+            << messages[0].text.toStdString();
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Editor")));
+        CloseScreen(menu);
+        FinishHandlers();
+    }
+    EXPECT_TRUE(ends.isEmpty());
+}
+
+// A broken piece after whole records is reported by its line, then the whole records are offered.
+TEST_F(MatchSetup, ABrokenTailIsReportedThenTheWholeRecordsAreOffered) {
+    writeRoster(Record(QStringLiteral("Ace")) + Record(QStringLiteral("Bull")) + "Cut\r\nshort\r\n");
+    Match* setup = fromMenu();
+    ASSERT_NE(setup, nullptr);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("21"))) << messages[0].text.toStdString();
+    EXPECT_EQ(messages[0].visibleScreens, 0); // before the setup screen is seen
+    EXPECT_EQ(items(setup->Combo1), (QStringList{"Ace", "Bull"}));
+}
+
+// A single wrestler is offered on both sides.
+TEST_F(MatchSetup, ASingleWrestlerIsChosenOnBothSides) {
+    writeRoster(Record(QStringLiteral("Ace")));
+    Match* setup = fromMenu();
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->Combo1->currentText(), QStringLiteral("Ace"));
+    EXPECT_EQ(setup->Combo2->currentText(), QStringLiteral("Ace"));
+    QTest::mouseClick(setup->Command1, Qt::LeftButton);
+    EXPECT_NE(shown<hardcore>(), nullptr);
+    EXPECT_EQ(Player.Name, QStringLiteral("Ace"));
+    EXPECT_EQ(Cpu.Name, QStringLiteral("Ace"));
+}
+
+// OK loads the chosen records into Player and Cpu; of two records with one name, the first. The
+// match type and gimmick are not looked at.
+TEST_F(MatchSetup, OkLoadsBothWrestlersAndStartsTheMatch) {
+    QByteArray second = Record(QStringLiteral("Ace"));
+    second.replace("Ace Driver", "Second Driver");
+    writeRoster(Record(QStringLiteral("Bull")) + Record(QStringLiteral("Ace")) + second);
+    Match* setup = fromMenu();
+    ASSERT_NE(setup, nullptr);
+    setup->Combo1->setCurrentIndex(1); // the second "Ace" entry
+    setup->Combo2->setCurrentIndex(2);
+    setup->Combo3->setCurrentIndex(5);
+    setup->Combo4->setCurrentIndex(3);
+    QTest::mouseClick(setup->Command1, Qt::LeftButton);
+    EXPECT_EQ(Player.Name, QStringLiteral("Ace"));
+    EXPECT_EQ(Player.FinisherName, QStringLiteral("Ace Driver"));
+    EXPECT_EQ(Cpu.Name, QStringLiteral("Bull"));
+    hardcore* match = shown<hardcore>();
+    ASSERT_NE(match, nullptr);
+    EXPECT_EQ(match->windowTitle(), QStringLiteral("Exploding Barbed Wire Ladder Deathmatch"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// The roster changed behind the setup screen: OK says why, then returns to the menu.
+TEST_F(MatchSetup, OkAfterTheRosterChangedReturnsToTheMenu) {
+    const std::pair<const char*, std::optional<QByteArray>> changes[] = {
+        {"file gone", std::nullopt}, {"name gone", Record(QStringLiteral("Cid"))}};
+    for (const auto& [name, bytes] : changes) {
+        SCOPED_TRACE(name);
+        writeRoster(Record(QStringLiteral("Ace")) + Record(QStringLiteral("Bull")));
+        Match* setup = fromMenu();
+        ASSERT_NE(setup, nullptr);
+        QFile::remove(rosterPath());
+        if (bytes) {
+            writeRoster(*bytes);
+        }
+        messages.clear();
+        QTest::mouseClick(setup->Command1, Qt::LeftButton);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_FALSE(messages[0].text.isEmpty());
+        EXPECT_NE(shown<Mains>(), nullptr);
+        CloseScreen(OpenScreens().first());
+        FinishHandlers();
+    }
+    EXPECT_TRUE(ends.isEmpty());
+}

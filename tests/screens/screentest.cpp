@@ -1,0 +1,78 @@
+#include "screentest.h"
+
+#include "roster/roster.h"
+#include "runtime/messagebox.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+
+#include <algorithm>
+
+void ScreenTest::SetUp() {
+    ASSERT_TRUE(folder.isValid());
+    SetRosterFolderForTesting(folder.path());
+    SetMessageSinkForTesting([this](const QString& text) {
+        const QList<Screen*> screens = OpenScreens();
+        const auto visible =
+            std::count_if(screens.begin(), screens.end(), [](Screen* s) { return s->isVisible(); });
+        messages.append({text, screens.size(), visible});
+    });
+    SetProgramEndForTesting([this](int code) { ends.append(code); });
+    Player = Participant();
+    Cpu = Participant();
+}
+
+void ScreenTest::TearDown() {
+    for (Screen* screen : OpenScreens()) {
+        CloseScreen(screen);
+    }
+    FinishHandlers();
+    SetMessageSinkForTesting({});
+    SetProgramEndForTesting({});
+    SetRosterFolderForTesting(QString());
+}
+
+QString ScreenTest::rosterPath() const {
+    return folder.filePath(QStringLiteral("wrs.dat"));
+}
+
+void ScreenTest::writeRoster(const QByteArray& bytes) const {
+    QFile file(rosterPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray ScreenTest::rosterBytes() const {
+    QFile file(rosterPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void FinishHandlers() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QByteArray Record(const QString& name) {
+    const QStringList lines{name,
+                            name.left(3),
+                            QStringLiteral("300"),
+                            QStringLiteral("6'0"),
+                            QStringLiteral("0"),
+                            QStringLiteral("0"),
+                            name + QStringLiteral(" Driver"),
+                            QStringLiteral("0"),
+                            QStringLiteral("0"),
+                            QString()};
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+}
+
+QColor PixelAt(QWidget* widget, QPoint position) {
+    return widget->grab().toImage().pixelColor(position);
+}
+
+void Activate(QWidget* screen) {
+    screen->activateWindow();
+    QApplication::setActiveWindow(screen);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(screen));
+}
