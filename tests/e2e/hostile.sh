@@ -7,14 +7,17 @@ E2E_CASE=$1
 
 # What each case expects:
 #   match_message  yes: "Match" must bring a message first; no: it must not; any: either is fine
-#   after_match    what must be shown once any message is dismissed: the menu, the setup screen or either
+#   after_match    the screen shown once any message is dismissed: menu, setup or either
+#   fight          yes: OK on the setup screen must start the match (or say why not); no: Back
 #   save           yes: the editor's Save must be refused with a message (the file is damaged)
+fight=yes
 case "$E2E_CASE" in
-huge-name) match_message=any after_match='menu|setup' save=no ;;
-nul-bytes) match_message=yes after_match='setup' save=yes ;;
-binary) match_message=yes after_match='menu|setup' save=yes ;;
-directory) match_message=yes after_match='menu' save=yes ;;
-million-records) match_message=no after_match='setup' save=no ;;
+huge-name) match_message=any after_match=either save=no fight=no ;;
+huge-name-match) match_message=any after_match=either save=no ;;
+nul-bytes) match_message=yes after_match=setup save=yes ;;
+binary) match_message=yes after_match=either save=yes ;;
+directory) match_message=yes after_match=menu save=yes ;;
+million-records) match_message=no after_match=setup save=no ;;
 *) e2e_fail "unknown case $E2E_CASE" ;;
 esac
 
@@ -23,9 +26,10 @@ record() { printf '%s\r\n' "$@"; }
 make_roster() {
     local file=$1
     case "$E2E_CASE" in
-    huge-name) # one whole record whose name is a single 50 MB line, then the starter roster
+    huge-name | huge-name-match) # one whole record whose name is a single 50 MB line, then the starter roster; the
+        # name sorts first, so the setup screen offers it as the player
         {
-            head -c $((50 * 1024 * 1024)) /dev/zero | tr '\0' 'N'
+            head -c $((50 * 1024 * 1024)) /dev/zero | tr '\0' 'A'
             printf '\r\n'
             record Huge 300 "6'1" 1 1 'Long Drop' 0 0 ''
             cat "$E2E_STARTER_ROSTER"
@@ -64,22 +68,37 @@ fingerprint() {
     fi
 }
 
-# Waits for one of the titled windows (an alternation of regexes) and prints "<id> <title>".
-wait_any() {
-    local titles=$1 timeout=$2 id
+# After a click on window $3 that may hand over: passes any message boxes (saving a picture of each
+# and pressing OK) until a screen is shown, and prints "<window id> <screen> <messages passed>", the
+# screen being menu, setup, fight or editor. Window $3 itself counts only after a message, as a
+# screen may stay open under its message.
+follow() {
+    local shot_name=$1 timeout=$2 from=$3 messages=0 id title
     local deadline=$((SECONDS + timeout))
     while true; do
-        e2e_game_alive || e2e_fail "the game ended (status: see below) while waiting for $titles"
-        id=$(e2e_windows "$titles" | head -n 1 || true)
+        e2e_game_alive || e2e_fail "the game ended while $shot_name was awaited"
+        id=$(e2e_windows "$E2E_MESSAGE|$E2E_MENU|$E2E_SETUP|$E2E_FIGHT|$E2E_EDITOR" | grep -vx "$from" | head -n 1 || true)
+        ((messages == 0)) || [[ -n $id ]] || id=$(e2e_windows ".*" | grep -x "$from" || true)
         if [[ -n $id ]]; then
-            echo "$id $(xdotool getwindowname "$id")"
+            title=$(xdotool getwindowname "$id")
+            case "$title" in
+            WinSkarnox)
+                messages=$((messages + 1))
+                e2e_shot "$id" "hostile-$E2E_CASE-$shot_name-message" >&2
+                e2e_dismiss "$id"
+                continue
+                ;;
+            WinSkarnox:*) echo "$id menu $messages" ;;
+            Match) echo "$id setup $messages" ;;
+            Exploding*) echo "$id fight $messages" ;;
+            *) echo "$id editor $messages" ;;
+            esac
             return 0
         fi
-        ((SECONDS < deadline)) || e2e_fail "none of $titles appeared within ${timeout}s"
+        ((SECONDS < deadline)) || e2e_fail "no screen appeared within ${timeout}s after $shot_name"
         sleep 0.1
     done
 }
-
 
 e2e_start_xvfb
 roster=$E2E_DIR/wrs.dat
@@ -92,23 +111,31 @@ e2e_start_game
 
 menu=$(e2e_wait_window "$E2E_MENU" 30)
 e2e_menu_entry "$menu" Match
-read -r shown title < <(wait_any "$E2E_MESSAGE|$E2E_SETUP" 90)
-if [[ $title == WinSkarnox ]]; then
-    [[ $match_message != no ]] || e2e_fail "Match showed a message for a sound roster"
-    e2e_shot "$shown" "hostile-$E2E_CASE-match-message"
-    e2e_dismiss "$shown"
-    read -r shown title < <(wait_any "$E2E_MENU|$E2E_SETUP" 90)
-else
-    [[ $match_message != yes ]] || e2e_fail "Match opened the setup screen without saying what is wrong"
-fi
-case "$title" in
-Match)
-    [[ $after_match == *setup* ]] || e2e_fail "the setup screen opened, expected the menu"
+read -r shown screen messages < <(follow match 90 "$menu")
+e2e_log "Match: $messages message(s), then the $screen"
+case "$match_message" in
+yes) ((messages > 0)) || e2e_fail "Match opened the $screen without saying what is wrong" ;;
+no) ((messages == 0)) || e2e_fail "Match showed a message for a sound roster" ;;
+esac
+[[ $screen == "$after_match" || ($after_match == either && $screen =~ ^(menu|setup)$) ]] ||
+    e2e_fail "Match ended on the $screen, expected: $after_match"
+
+if [[ $screen == setup && $fight == no ]]; then
     e2e_shot "$shown" "hostile-$E2E_CASE-setup"
     e2e_click_control "$shown" 3600 3480 855 255 # Back
-    ;;
-*) [[ $after_match == *menu* ]] || e2e_fail "the menu is shown, expected the setup screen" ;;
-esac
+elif [[ $screen == setup ]]; then
+    # Fight with the wrestlers the setup screen chose, then leave the match.
+    e2e_shot "$shown" "hostile-$E2E_CASE-setup"
+    e2e_click_control "$shown" 4560 3480 855 255 # OK
+    read -r shown screen messages < <(follow ok 90 "$shown")
+    e2e_log "OK: $messages message(s), then the $screen"
+    if [[ $screen == fight ]]; then
+        e2e_shot "$shown" "hostile-$E2E_CASE-fight"
+        e2e_click_control "$shown" 5760 4920 1530 240 # "<-Leave Game"
+    else
+        [[ $screen == menu ]] || e2e_fail "OK ended on the $screen"
+    fi
+fi
 menu=$(e2e_wait_window "$E2E_MENU" 30)
 e2e_log "Match survived, back on the menu"
 

@@ -64,7 +64,7 @@ e2e_fail() {
         for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
             echo "$w $(xdotool getwindowname "$w" 2>/dev/null)" >&2
         done
-        "$E2E_GRAB" save root "$E2E_SCREENS/failure-$(basename "$0" .sh)${E2E_CASE:+-$E2E_CASE}.png" 2>/dev/null || true
+        "$E2E_GRAB" save root "$(e2e_failure_shot)" 2>/dev/null || true
     fi
     exit 1
 }
@@ -92,8 +92,11 @@ e2e_until() {
     done
 }
 
+e2e_failure_shot() { echo "$E2E_SCREENS/failure-$(basename "$0" .sh)${E2E_CASE:+-$E2E_CASE}.png"; }
+
 e2e_start_xvfb() {
     mkdir -p "$E2E_SCREENS"
+    rm -f "$(e2e_failure_shot)"
     # -displayfd lets the server pick a free display and tells us once it accepts connections.
     Xvfb -displayfd 9 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
         9>"$E2E_DIR/display" >"$E2E_DIR/xvfb.log" 2>&1 &
