@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         // Under Wayland a window cannot place itself; through XWayland the screens open centred.
-        if (isSet("WAYLAND_DISPLAY") && isSet("DISPLAY")) {
-            qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+        if (isSet("WAYLAND_DISPLAY")) {
+            qputenv("QT_QPA_PLATFORM", isSet("DISPLAY") ? "xcb;wayland" : "wayland;xcb");
         }
     }
 

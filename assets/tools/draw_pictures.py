@@ -185,8 +185,9 @@ def wrestler(svg, pose, x, y, scale, body="#120a10", rim="#ff9a3c", light=(-1, -
 
 # --- arena pieces ---------------------------------------------------------------------------------------
 def crowd(svg, rng, x0, x1, y0, y1, rows, size0, size1, colour0, colour1, rim=None, arms=0.12, signs=0.0,
-          sign_colours=("#d8d0b0",)):
-    """Rows of heads and shoulders from the back (y0, small, colour0) to the front (y1, big, colour1)."""
+          sign_colours=("#d8d0b0",), shirts=()):
+    """Rows of heads and shoulders from the back (y0, small, colour0) to the front (y1, big, colour1).
+    In the nearer half, a few fans wear one of the shirts colours, caught by the light."""
     def mix(a, b, t):
         ca = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
         cb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
@@ -222,7 +223,12 @@ def crowd(svg, rng, x0, x1, y0, y1, rows, size0, size1, colour0, colour1, rim=No
                 extras.append(f'<rect x="{f(hx - w / 2)}" y="{f(sy - h)}" width="{f(w)}" height="{f(h)}" '
                               f'fill="{sc}" fill-opacity="{rng.choice((0.45, 0.6, 0.75))}"/>')
             x += size * rng.uniform(1.5, 2.1)
-        uses = "".join(f'<use xlink:href="#f" x="{a:.1f}" y="{b:.1f}"/>' for a, b in fans)
+        uses = []
+        for a, b in fans:
+            shirt = f' fill="{mix(colour, rng.choice(shirts), 0.2 + 0.25 * t)}"' if shirts and t >= 0.5 and \
+                rng.random() < 0.12 else ""
+            uses.append(f'<use xlink:href="#f" x="{a:.1f}" y="{b:.1f}"{shirt}/>')
+        uses = "".join(uses)
         svg.add(f'<g fill="{colour}" transform="scale({f(size)})">{uses}</g>' + "".join(extras))
         if rim and t >= 0.3:
             # the stage light catches the tops of the nearer heads
@@ -357,10 +363,10 @@ def mains():
         s.circle(lx, 73, 2.4, "#fff4d8")
         s.circle(lx, 73, 8, s.radial(lx, 73, 8, [(0, "#fff4d8", 0.5), (1, "#fff4d8", 0)]))
     crowd(s, rng, 120, 479, 92, 170, 7, 2.6, 6.0, "#2e2440", "#120c18", rim="#e0b8ff", arms=0.1, signs=0.02,
-          sign_colours=("#f0e0a0", "#e04040", "#ffffff"))
+          sign_colours=("#f0e0a0", "#e04040", "#ffffff"), shirts=("#a03040", "#d0c8e0", "#3050a0"))
     for _ in range(11):
         flash(s, rng.uniform(130, 470), rng.uniform(92, 165), rng.uniform(0.8, 1.5))
-    crowd(s, rng, 0, 479, 150, 214, 4, 6.5, 9.0, "#150e1c", "#0a060c", rim="#c090e0", arms=0.14, signs=0.03,
+    crowd(s, rng, 0, 479, 150, 214, 4, 6.5, 9.0, "#150e1c", "#0a060c", rim="#c090e0", arms=0.14, signs=0.0,
           sign_colours=("#f0e0a0", "#ff3030"))
     for lx in (178, 236, 300, 364, 428):
         beam(s, lx, 8, lx - 60, lx + 60, 260, opacity=0.1, top=73)
@@ -421,7 +427,7 @@ def match():
     s.rect(0, 0, 381, 257, s.linear(0, 0, 0, 257, [(0, "#050308"), (0.5, "#1a0c14"), (1, "#050304")]))
     s.ellipse(270, 60, 180, 70, s.radial(270, 60, 180, [(0, "#7a2a20", 0.5), (1, "#3a1010", 0)]))
     crowd(s, rng, 0, 381, 20, 112, 6, 3.2, 7.5, "#2c1a22", "#0e0709", rim="#ffb080", arms=0.16, signs=0.02,
-          sign_colours=("#f0e0a0", "#ffffff", "#ff4040"))
+          sign_colours=("#f0e0a0", "#ffffff", "#ff4040"), shirts=("#a03030", "#d8c8c0", "#304070"))
     for _ in range(9):
         flash(s, rng.uniform(180, 375), rng.uniform(18, 100), rng.uniform(0.7, 1.4))
     ring = Ring(fl=(-30, 128), fr=(338, 132), nr=(420, 236), nl=(-60, 236), far_post=64, near_post=80, apron=30)
@@ -521,10 +527,11 @@ def hardcore():
     sparks(s, rng, blast_x, blast_y, 260, 230, glow=False, gravity=1.0, width=1.1)
     sparks(s, rng, blast_x, blast_y, 80, 90, gravity=0.5, width=0.9)
     # the ring post in front, close to the eye
-    s.rect(150, 0, 34, 355, s.linear(150, 0, 184, 0, [(0, "#202428"), (0.3, "#e0e4ea"), (0.55, "#70767c"),
+    # (on the match screen only its bright middle shows, between the action panel and the log)
+    s.rect(164, 0, 32, 355, s.linear(164, 0, 196, 0, [(0, "#202428"), (0.45, "#e8ecf2"), (0.7, "#70767c"),
                                                       (1, "#101214")]))
     for y in (40, 150, 260):
-        s.rect(138, y, 58, 44, s.linear(138, 0, 196, 0, [(0, "#400408"), (0.3, "#f02828"), (1, "#300204")]),
+        s.rect(152, y, 56, 44, s.linear(152, 0, 208, 0, [(0, "#400408"), (0.45, "#f02828"), (1, "#300204")]),
                ' rx="5"')
     s.rect(0, 320, 500, 35, s.linear(0, 320, 0, 355, [(0, "#000000", 0.2), (1, "#000000", 0.8)]))
     vignette(s, 0.6, 300, 150)

@@ -1,7 +1,7 @@
 // Renders an SVG picture to a PNG of the given size, for the desktop icons and for looking at the
 // pictures. Pixel-grid icons keep their exact colours: drawn at their own size, their squares fall on
-// whole pixels. Usage: svg2png <in.svg> <out.png> <width> [height]
-#include <QGuiApplication>
+// whole pixels. Needs no display and no application object, as the pictures hold no text.
+// Usage: svg2png <in.svg> <out.png> <width> [height]
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -14,9 +14,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: svg2png <in.svg> <out.png> <width> [height]\n");
         return 2;
     }
-    // No display is needed: the offscreen platform lets the tool run in any build.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     const int width = std::atoi(argv[3]);
     const int height = argc == 5 ? std::atoi(argv[4]) : width;
     QSvgRenderer renderer{QString::fromLocal8Bit(argv[1])};

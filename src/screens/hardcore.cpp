@@ -187,17 +187,9 @@ void hardcore::setPanelCaption(const QString& caption) {
 }
 
 void hardcore::setPanelVisible(bool visible) {
-    if (!visible) {
-        // Hiding the panel would hand its focus on to the log, which sends it back into the hidden
-        // panel; the screen holds it meanwhile.
-        if (action->isAncestorOf(focusWidget())) {
-            setFocus(Qt::OtherFocusReason);
-        }
-        action->hide();
-        return;
-    }
-    action->show();
-    if (!action->isAncestorOf(focusWidget())) {
+    action->setVisible(visible);
+    // Each turn starts on the category list, as the first one does.
+    if (visible) {
         List1->setFocus(Qt::OtherFocusReason);
     }
 }

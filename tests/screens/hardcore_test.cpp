@@ -114,6 +114,7 @@ TEST_F(MatchScreen, DoubleClickOnAMoveDoesIt) {
     QTest::mouseClick(match->do1, Qt::LeftButton);
     EXPECT_EQ(logLines(), before + 2);
     EXPECT_TRUE(match->action->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), match->List1); // the next turn starts on the categories
     EXPECT_TRUE(match->logText().contains(QStringLiteral("Slap")));
     EXPECT_TRUE(messages.isEmpty());
 }

@@ -11,6 +11,9 @@
 #include "screens/wedit.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -203,4 +206,32 @@ TEST_F(Switching, ScreensHaveTheirSizesAndWindowKind) {
         CloseScreen(screen);
         FinishHandlers();
     }
+}
+
+// The credits' labels have no handlers: clicking the home page or the title does nothing.
+TEST_F(Switching, CreditLabelsReactToNothing) {
+    auto* credits = open<about>();
+    QTest::mouseClick(credits->Label13, Qt::LeftButton);
+    QTest::mouseClick(credits, Qt::LeftButton, {}, QPoint(150, 20));
+    EXPECT_EQ(shown<about>(), credits);
+    EXPECT_TRUE(credits->isVisible());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// A wrestler saved in the editor is listed the next time the setup screen opens, once per save.
+TEST_F(Switching, WrestlersSavedInTheEditorAreListedForTheNextMatch) {
+    auto* editor = open<wedit>();
+    for (int save = 0; save < 2; ++save) {
+        editor->Text1->setText(QStringLiteral("Rex"));
+        QTest::mouseClick(editor->Command1, Qt::LeftButton);
+    }
+    QTest::mouseClick(editor->Command2, Qt::LeftButton);
+    FinishHandlers();
+    QTest::mouseClick(shown<Mains>()->Label9, Qt::LeftButton);
+    Match* setup = shown<Match>();
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->Combo1->count(), 2);
+    EXPECT_EQ(setup->Combo1->itemText(1), QStringLiteral("Rex"));
+    EXPECT_EQ(setup->Combo2->currentText(), QStringLiteral("Rex"));
+    EXPECT_TRUE(messages.isEmpty());
 }
