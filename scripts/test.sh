@@ -20,10 +20,10 @@ cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 
 step "sanitizers (build-asan/)"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKARNOX_SANITIZE=ON -DSKARNOX_WERROR=$werror >/dev/null
-cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -LE 'e2e|soak'
+# The asan presets (CMakePresets.json) hold the options, the sanitizer settings and the labels left out.
+cmake --preset asan -DSKARNOX_WERROR=$werror >/dev/null
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
 
 if command -v clang++ >/dev/null; then
     step "fuzzing (build-fuzz/)"

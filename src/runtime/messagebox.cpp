@@ -2,6 +2,7 @@
 
 #include "runtime/screenswitch.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -79,7 +80,9 @@ void SetProgramEndForTesting(std::function<void(int)> hook) {
 
 void FatalStop(const QString& error) {
     std::fprintf(stderr, "skarnox: %s\n", error.toLocal8Bit().constData());
-    ShowMessage(error);
+    if (QApplication::instance()) { // before the application exists, or after it, stderr alone
+        ShowMessage(error);
+    }
     EndProgram(1);
 }
 
