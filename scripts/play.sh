@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the game.
+# Installs what is missing, builds, and starts the game. Without a display the game itself says so
+# in one line and exits non-zero.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/build.sh
-if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
-    echo "skarnox: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a desktop session." >&2
-    exit 1
-fi
 exec build/skarnox

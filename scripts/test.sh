@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test:
 #   1. the normal build in build/ (the game ends up at build/skarnox), all ctest tests there;
-#   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/;
+#   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/,
+#      then valgrind memcheck over a headless match and a save-and-load cycle (scripts/valgrind.sh);
 #   3. the libFuzzer targets for a bounded number of runs in build-fuzz/, when clang is present.
 # In CI (CI=true) warnings are errors.
 set -euo pipefail
@@ -20,10 +21,13 @@ cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 
 step "sanitizers (build-asan/)"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKARNOX_SANITIZE=ON -DSKARNOX_WERROR=$werror >/dev/null
-cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -LE 'e2e|soak'
+# The asan presets (CMakePresets.json) hold the options, the sanitizer settings and the labels left out.
+cmake --preset asan -DSKARNOX_WERROR=$werror >/dev/null
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
+
+step "valgrind memcheck (build/)"
+bash scripts/valgrind.sh build
 
 if command -v clang++ >/dev/null; then
     step "fuzzing (build-fuzz/)"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 #include <thread>
 
@@ -18,6 +19,63 @@ namespace {
 
 constexpr const char* CodePage = "windows-1252";
 constexpr qsizetype ChunkSize = 64 * 1024;
+
+// While an append is being written, a note beside the file ("<file>.saving") holds the file's inode and
+// its sizes before and after the append. A process killed inside the write (a long write can stop part
+// of the way) leaves the note behind: readers then stop at the earlier size, and the next append cuts
+// the partial record off. So a record that was being saved is whole or absent, never half there.
+struct SaveNote {
+    std::uint64_t inode = 0;
+    std::int64_t before = 0;
+    std::int64_t after = 0;
+};
+
+QByteArray SaveNotePath(const QString& path) {
+    return QFile::encodeName(path) + ".saving";
+}
+
+std::optional<SaveNote> ReadSaveNote(const QByteArray& notePath) {
+    const int fd = ::open(notePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd == -1)
+        return std::nullopt;
+    char text[96] = {};
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    SaveNote note;
+    unsigned long long inode = 0;
+    long long before = 0;
+    long long after = 0;
+    // A note cut short by a kill lacks its line end and counts as no note: the append had not begun.
+    if (got <= 0 || text[got - 1] != '\n' ||
+        std::sscanf(text, "%llu %lld %lld", &inode, &before, &after) != 3)
+        return std::nullopt;
+    note.inode = inode;
+    note.before = before;
+    note.after = after;
+    return note;
+}
+
+bool WriteSaveNote(const QByteArray& notePath, const SaveNote& note) {
+    const int fd = ::open(notePath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd == -1)
+        return false;
+    char text[96];
+    const int length =
+        std::snprintf(text, sizeof text, "%llu %lld %lld\n", static_cast<unsigned long long>(note.inode),
+                      static_cast<long long>(note.before), static_cast<long long>(note.after));
+    const bool written = ::write(fd, text, static_cast<size_t>(length)) == length;
+    ::close(fd);
+    return written;
+}
+
+// The size up to which the file holds whole appends: its size, or the size before an append that was
+// cut short. A note about another file (replaced since) or another size is stale and ignored.
+std::int64_t WholeSize(const QByteArray& notePath, const struct stat& info) {
+    const auto note = ReadSaveNote(notePath);
+    if (note && note->inode == info.st_ino && info.st_size > note->before && info.st_size <= note->after)
+        return note->before;
+    return info.st_size;
+}
 
 bool IsLineEnd(char c) {
     return c == '\r' || c == '\n';
@@ -190,7 +248,7 @@ int InputFile::OpenForInput(const QString& path) {
         CloseFile();
         return reason;
     }
-    remaining = S_ISREG(info.st_mode) ? info.st_size : 0;
+    remaining = S_ISREG(info.st_mode) ? WholeSize(SaveNotePath(path), info) : 0;
     lineReader.emplace(
         [this](char* to, std::int64_t max) -> std::int64_t {
             const std::int64_t want = std::min(max, remaining);
@@ -238,6 +296,20 @@ int AppendFile::OpenForAppend(const QString& path, std::chrono::milliseconds loc
         return reason;
     }
     sizeAtOpen = S_ISREG(info.st_mode) ? info.st_size : 0;
+    if (S_ISREG(info.st_mode)) {
+        notePath = SaveNotePath(path);
+        inode = info.st_ino;
+        const std::int64_t whole = WholeSize(notePath, info);
+        if (whole < sizeAtOpen) {
+            if (::ftruncate(fd, whole) == -1) {
+                const int reason = errno;
+                CloseFile();
+                return reason;
+            }
+            sizeAtOpen = whole;
+        }
+        ::unlink(notePath.constData()); // left by an append that was cut short, or stale
+    }
     return 0;
 }
 
@@ -271,6 +343,9 @@ void AppendFile::WriteLine(QByteArrayView line) {
 int AppendFile::Commit() {
     qsizetype written = 0;
     int reason = 0;
+    // Without the note (a folder that takes no new file) the append is still made, unguarded.
+    const bool noted = !notePath.isEmpty() && !pending.isEmpty() &&
+                       WriteSaveNote(notePath, {inode, sizeAtOpen, sizeAtOpen + pending.size()});
     while (written < pending.size()) {
         const ssize_t got =
             ::write(fd, pending.constData() + written, static_cast<size_t>(pending.size() - written));
@@ -285,6 +360,8 @@ int AppendFile::Commit() {
     pending.clear();
     if (reason != 0 && written > 0)
         (void)::ftruncate(fd, sizeAtOpen); // cut a partial write back
+    if (noted)
+        ::unlink(notePath.constData());
     return reason;
 }
 
@@ -294,4 +371,6 @@ void AppendFile::CloseFile() {
         ::close(fd); // releases the lock
     fd = -1;
     sizeAtOpen = 0;
+    notePath.clear();
+    inode = 0;
 }

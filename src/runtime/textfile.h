@@ -67,7 +67,8 @@ private:
 LineReader MemoryLineReader(QByteArrayView bytes);
 
 // A file opened for reading, closed when destroyed. It reads no more than the size the file had when it
-// was opened, so neither a file that grows meanwhile nor a device can keep a reader going.
+// was opened, so neither a file that grows meanwhile nor a device can keep a reader going, and stops
+// before an append that was cut short (see AppendFile).
 class InputFile {
 public:
     InputFile() = default;
@@ -91,7 +92,9 @@ private:
 
 // A file opened for appending under an exclusive advisory lock (flock), created when missing. What
 // WriteLine queues goes out in one write at Commit; a write that fails part-way is cut back, so the file
-// keeps exactly its earlier bytes. Closed, and the lock released, when destroyed.
+// keeps exactly its earlier bytes. A process killed inside Commit leaves a note "<file>.saving" beside
+// the file: InputFile then reads only the bytes before that append, and the next OpenForAppend cuts
+// them back to that size. Closed, and the lock released, when destroyed.
 class AppendFile {
 public:
     AppendFile() = default;
@@ -127,4 +130,6 @@ private:
     int fd = -1;
     std::int64_t sizeAtOpen = 0;
     QByteArray pending;
+    QByteArray notePath; // "<file>.saving", for a regular file
+    std::uint64_t inode = 0;
 };

@@ -202,8 +202,8 @@ TEST(AppendWrestler, RefusesAFileWithABrokenTail) {
     }
 }
 
-// Whatever stops the write, the reason comes back and the file keeps exactly its earlier bytes.
-TEST(AppendWrestler, LeavesTheFileUnchangedWhenTheWriteFails) {
+// When the file cannot be opened or written, the save returns the system's reason and the program goes on.
+TEST(AppendWrestler, ReturnsTheSystemsReasonWhenTheFileCannotBeWritten) {
     struct Case {
         const char* what;
         std::function<void(RosterFolder&)> arrange;

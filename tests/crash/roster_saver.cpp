@@ -1,0 +1,35 @@
+// Saves wrestlers into a roster for ever, through the same call as the editor's "Save Wrestler",
+// until it is killed. The crash test kills it at random moments.
+//   usage: roster_saver <folder> <run> [size limit]
+// Prints "saving" once the roster folder is set, then save number 0, 1, 2, ... of the given run.
+// With a size limit (RLIMIT_FSIZE) the kernel kills it with SIGXFSZ inside the write that would
+// take the roster past that size, after writing the bytes up to it.
+
+#include "savedrecord.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <sys/resource.h>
+
+int main(int argc, char** argv) {
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: roster_saver <folder> <run> [size limit]\n");
+        return 2;
+    }
+    if (argc == 4) {
+        const rlimit limit{static_cast<rlim_t>(std::atoll(argv[3])), RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 2;
+    }
+    SetRosterFolderForTesting(QString::fromLocal8Bit(argv[1]));
+    const int run = std::atoi(argv[2]);
+    std::puts("saving");
+    std::fflush(stdout);
+    for (int save = 0;; ++save) {
+        if (const auto error = AppendWrestler(savedRecord(run, save))) {
+            std::fprintf(stderr, "roster_saver: save %d failed: %s\n", save, qPrintable(*error));
+            return 1;
+        }
+    }
+}
