@@ -21,6 +21,13 @@ bool pick(QListWidget* list, const QString& text) {
     return true;
 }
 
+// The measured part, on its own so that a profiler can be pointed at it
+// (valgrind --tool=callgrind --toggle-collect='*ClickAndSettle*').
+[[gnu::noinline]] void ClickAndSettle(QPushButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+}
+
 void ClickDoIt(benchmark::State& state) {
     Player = {QStringLiteral("Alpha Bravo Charlie"),
               QStringLiteral("ABC"),
@@ -51,8 +58,7 @@ void ClickDoIt(benchmark::State& state) {
         painted.reset();
         state.ResumeTiming();
 
-        QTest::mouseClick(screen->do1, Qt::LeftButton);
-        Settle();
+        ClickAndSettle(screen->do1);
 
         if (!ready || painted.paints() == 0) {
             state.SkipWithError(ready ? "the click painted nothing" : "no \"Body Slam\" to pick");

@@ -21,6 +21,19 @@ Match* openSetup() {
     return nullptr;
 }
 
+// The measured part, on its own so that a profiler can be pointed at it
+// (valgrind --tool=callgrind --toggle-collect='*OpenFromMenu*'). Counts the setup screen's paints.
+[[gnu::noinline]] Match* OpenFromMenu(Mains* menu, int& paints) {
+    menu->Label9_Click();
+    Match* setup = openSetup();
+    if (!setup)
+        return nullptr;
+    PaintCounter painted(setup);
+    Settle();
+    paints = painted.paints();
+    return setup;
+}
+
 void OpenSetupScreen(benchmark::State& state) {
     const int records = static_cast<int>(state.range(0));
     const BigRoster& roster = CachedRoster(records);
@@ -32,18 +45,16 @@ void OpenSetupScreen(benchmark::State& state) {
         Settle();
         state.ResumeTiming();
 
-        menu->Label9_Click();
-        Match* setup = openSetup();
+        int paints = 0;
+        Match* setup = OpenFromMenu(menu, paints);
         if (!setup) {
             state.SkipWithError("the setup screen did not open");
             break;
         }
-        PaintCounter painted(setup);
-        Settle();
 
         state.PauseTiming();
         const bool filled = setup->Combo1->count() == records && setup->Combo2->count() == records;
-        const bool shown = painted.paints() > 0;
+        const bool shown = paints > 0;
         CloseScreen(setup);
         Settle();
         state.ResumeTiming();

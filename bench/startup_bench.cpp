@@ -1,8 +1,9 @@
 // Start-up and peak memory of the game against the floor, side by side in a private Xvfb.
-//   startup_bench [--runs N] [--warmup N]
+//   startup_bench [--runs N] [--warmup N] [--floor PROGRAM] [--probe PROGRAM]
 // Runs the floor window and the game's probe (both beside this program) in alternation, N times each,
-// and prints the medians and the ratios. Each child gets its time zero in SKARNOX_BENCH_T0_NS, taken
-// right before exec.
+// and prints the medians and the ratios. --floor and --probe put other programs in their places, to
+// bisect what start-up costs (a probe's figures are those of its "menu" stage). Each child gets its time zero
+// in SKARNOX_BENCH_T0_NS, taken right before exec.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -201,14 +202,20 @@ void printRatio(const char* what, double top, double bottom, double limit) {
 int main(int argc, char** argv) {
     int runs = 20;
     int warmup = 3;
+    std::string floorProgram, probeProgram;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--warmup" && i + 1 < argc)
             warmup = std::max(0, std::atoi(argv[++i]));
+        else if (arg == "--floor" && i + 1 < argc)
+            floorProgram = argv[++i];
+        else if (arg == "--probe" && i + 1 < argc)
+            probeProgram = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--warmup N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--warmup N] [--floor PROGRAM] [--probe PROGRAM]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -223,8 +230,10 @@ int main(int argc, char** argv) {
     if (const char* runtime = mkdtemp(runtimeTemplate))
         setenv("XDG_RUNTIME_DIR", runtime, 1);
     const std::string folder = programFolder();
-    const std::string floorProgram = folder + "/skarnox_floor";
-    const std::string probeProgram = folder + "/skarnox_probe";
+    if (floorProgram.empty())
+        floorProgram = folder + "/skarnox_floor";
+    if (probeProgram.empty())
+        probeProgram = folder + "/skarnox_probe";
 
     Series floorSeries, menuSeries, matchSeries;
     int failures = 0;

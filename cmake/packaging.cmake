@@ -61,6 +61,11 @@ if(BUILD_TESTING)
     add_test(NAME packaging_validators
              COMMAND ${CMAKE_COMMAND} -DPREFIX=${check_tree}
                      -P ${PROJECT_SOURCE_DIR}/packaging/run-validators.cmake)
+    # The installed game starts on a real X server (label e2e: not run in the sanitizer build).
+    add_test(NAME packaging_installed_game_starts
+             COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/start-in-xvfb.sh ${check_tree})
+    set_tests_properties(packaging_installed_game_starts PROPERTIES LABELS "packaging;e2e" FIXTURES_REQUIRED install_tree
+                                                                    SKIP_RETURN_CODE 77 TIMEOUT 60)
     set_tests_properties(packaging_install_tree PROPERTIES LABELS packaging FIXTURES_SETUP install_tree)
     set_tests_properties(packaging_validators PROPERTIES LABELS packaging FIXTURES_REQUIRED install_tree
                                                          SKIP_REGULAR_EXPRESSION "not installed, skipped")

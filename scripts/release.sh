@@ -26,7 +26,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 tar -xzf "$archive" -C "$scratch"
 game=$(echo "$scratch"/skarnox-*)
-tar -tzf "$archive" | sort
+tar -tzf "$archive" | grep -v '/$' | sort
 cmake -DPREFIX="$game" -DVERSION="$version" -P packaging/check-install-tree.cmake
 cmake -DPREFIX="$game" -P packaging/run-validators.cmake
 if ldd "$game/skarnox" | grep 'not found'; then
@@ -34,25 +34,13 @@ if ldd "$game/skarnox" | grep 'not found'; then
     exit 1
 fi
 
-if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
-    step "start the unpacked game in Xvfb"
-    # From an unrelated working folder and with an empty HOME: the game must find its roster
-    # beside itself and need nothing else.
-    mkdir "$scratch/home" "$scratch/cwd"
-    (cd "$scratch/cwd" && HOME="$scratch/home" QT_QPA_PLATFORM=xcb \
-        xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
-            "$1" & pid=$!
-            for _ in $(seq 50); do
-                if xdotool search --onlyvisible --name "WinSkarnox" >/dev/null 2>&1; then
-                    kill "$pid"; wait "$pid" 2>/dev/null || true
-                    echo "the main menu is shown"; exit 0
-                fi
-                kill -0 "$pid" 2>/dev/null || { echo "the game ended before showing its menu" >&2; exit 1; }
-                sleep 0.2
-            done
-            kill "$pid"; echo "no menu within 10 s" >&2; exit 1' _ "$game/skarnox")
-else
-    echo "release.sh: xvfb-run or xdotool missing, the start was not tried (bash scripts/deps.sh test)"
+step "start the unpacked game in Xvfb"
+status=0
+bash packaging/start-in-xvfb.sh "$game" || status=$?
+if [[ $status -eq 77 ]]; then
+    echo "release.sh: the start was not tried"
+elif [[ $status -ne 0 ]]; then
+    exit "$status"
 fi
 
 step "done: $archive ($(du -h "$archive" | cut -f1))"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test:
 #   1. the normal build in build/ (the game ends up at build/skarnox), all ctest tests there;
-#   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/;
+#   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/,
+#      then valgrind memcheck over a headless match and a save-and-load cycle (scripts/valgrind.sh);
 #   3. the libFuzzer targets for a bounded number of runs in build-fuzz/, when clang is present.
 # In CI (CI=true) warnings are errors.
 set -euo pipefail
@@ -24,6 +25,9 @@ step "sanitizers (build-asan/)"
 cmake --preset asan -DSKARNOX_WERROR=$werror >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+step "valgrind memcheck (build/)"
+bash scripts/valgrind.sh build
 
 if command -v clang++ >/dev/null; then
     step "fuzzing (build-fuzz/)"

@@ -30,6 +30,6 @@ private:
     RosterNames roster;
 };
 
-// Adds a name to a list kept in alphabetical order ignoring case; equal names keep the order of
-// adding.
-void AddSorted(QComboBox* list, const QString& name);
+// The names in alphabetical order ignoring case (as QString::compare with Qt::CaseInsensitive); names
+// equal ignoring case keep their order. Folds each name once, so a big roster sorts quickly.
+QStringList SortedIgnoringCase(QStringList names);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <thread>
 
@@ -220,5 +221,35 @@ TEST(CrashSafety, ASaveThatDiesPartWayThroughItsWriteLeavesNoPartOfIt) {
     const auto [names, problem] = wholeRecords(file);
     EXPECT_EQ(problem, "");
     EXPECT_EQ(names.join(' ').toStdString(), saved.join(' ').toStdString());
+    SetRosterFolderForTesting(QString());
+}
+
+// The note a cut save leaves names the file it was writing. A roster replaced since (another file,
+// though with the same bytes) is never shortened by it: its broken tail is foreign damage, which the
+// next save reports and leaves as it is.
+TEST(CrashSafety, ANoteLeftByACutSaveNeverShortensAReplacedRoster) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("wrs.dat"));
+    SetRosterFolderForTesting(folder.path());
+    ASSERT_FALSE(AppendWrestler(savedRecord(0, 0)).has_value());
+    const qint64 size = QFileInfo(file).size();
+    ASSERT_EQ(runSaver(folder.path(), 1, Stop{0, {}, size + 100}), "signal " + std::to_string(SIGXFSZ));
+
+    QFile original(file);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+    const QString copy = file + QStringLiteral(".copy");
+    QFile replacement(copy);
+    ASSERT_TRUE(replacement.open(QIODevice::WriteOnly) && replacement.write(bytes) == bytes.size());
+    replacement.close();
+    ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()), 0);
+
+    EXPECT_TRUE(ReadRosterNames().problem.has_value()) << "the replaced roster's broken tail went unseen";
+    EXPECT_TRUE(AppendWrestler(savedRecord(2, 0)).has_value()) << "a save went after a broken tail";
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(after.readAll() == bytes) << "the replaced roster changed";
     SetRosterFolderForTesting(QString());
 }

@@ -1,6 +1,7 @@
 #include "screentest.h"
 
 #include "roster/roster.h"
+#include "runtime/textfile.h"
 #include "screens/controls.h"
 #include "screens/hardcore.h"
 #include "screens/mains.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,11 +55,27 @@ TEST_F(MatchSetup, ListsAreSortedAndStartOnTheFirstTwoNames) {
 
 // Equal names ignoring case keep the order of adding.
 TEST_F(MatchSetup, NamesEqualIgnoringCaseKeepTheirOrder) {
-    QComboBox list;
-    for (const char* name : {"rex", "Bob", "Rex", "alf", "REX"}) {
-        AddSorted(&list, QString::fromLatin1(name));
+    EXPECT_EQ(SortedIgnoringCase({"rex", "Bob", "Rex", "alf", "REX", "bob", "", "Zed", "rexa"}),
+              (QStringList{"", "alf", "Bob", "bob", "rex", "Rex", "REX", "rexa", "Zed"}));
+}
+
+// The order is that of the case-insensitive comparison for every character the roster file can hold,
+// accented and other non-ASCII letters included (Ÿ and ÿ, Š and š, µ, ß), in short names and in names
+// that share their first characters, a character 0 among them.
+TEST_F(MatchSetup, SortingAgreesWithTheCaseInsensitiveComparison) {
+    QStringList names;
+    for (int byte = 0x00; byte <= 0xFF; ++byte) {
+        const QString letter = DecodeWindows1252(QByteArray(1, static_cast<char>(byte)));
+        names << letter << letter + QStringLiteral("b") << QStringLiteral("a") + letter
+              << QStringLiteral("AbCd") + letter << QStringLiteral("abcd") + letter + QStringLiteral("x")
+              << QStringLiteral("ab") + letter;
     }
-    EXPECT_EQ(items(&list), (QStringList{"alf", "Bob", "rex", "Rex", "REX"}));
+    names << QStringLiteral("abcd") << QStringLiteral("ABC") << QString();
+    QStringList expected = names;
+    std::stable_sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(SortedIgnoringCase(names), expected);
 }
 
 // The match type and gimmick lists keep their order of adding; every list is pick-only.
