@@ -104,6 +104,11 @@ e2e_start_xvfb() {
     e2e_until 30 grep -q . "$E2E_DIR/display" || e2e_fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
     DISPLAY=":$(head -n 1 "$E2E_DIR/display")"
     export DISPLAY
+    # xdotool types a character that has no key by remapping a spare key for a moment, and a busy game
+    # may read that key before it has seen the new mapping: the character is lost. So é, the one such
+    # character the tests type, gets a key of its own (F13) before the game starts.
+    setxkbmap -print | sed 's|\(xkb_symbols *{ *include "[^"]*"\)|\1 key <FK13> { [ eacute, Eacute ] };|' |
+        xkbcomp -w 0 - "$DISPLAY" || e2e_fail "could not give é a key"
     e2e_log "Xvfb on $DISPLAY"
 }
 
