@@ -90,7 +90,10 @@ private:
 } // namespace
 
 ActionPanel::ActionPanel(QWidget* parent)
-    : QGroupBox(parent), font(DesignFont("MS Sans Serif", 8.25, true)), metrics(font) {}
+    : QGroupBox(parent), font(DesignFont("MS Sans Serif", 8.25, true)), metrics(font) {
+    // It fills its whole box, so nothing beneath it is painted when it is (after every move).
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void ActionPanel::paintEvent(QPaintEvent*) {
     // The panel is repainted after every move: its font and laid-out caption are kept between paints.
@@ -246,6 +249,11 @@ void hardcore::setPanelCaption(const QString& caption) {
 }
 
 void hardcore::setPanelVisible(bool visible) {
+    if (!visible && action->isAncestorOf(QApplication::focusWidget())) {
+        // Hiding the panel would pass its focus on to the log for a moment, and the log would redraw
+        // itself whole (frame and caret) after every move; the screen holds the focus meanwhile.
+        setFocus(Qt::OtherFocusReason);
+    }
     action->setVisible(visible);
     // Each turn starts on the category list, as the first one does.
     if (visible) {

@@ -142,6 +142,19 @@ TEST_F(MatchScreen, NamesShowAsPlainText) {
               QString(match->logText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
+// A move hands the turn back to the category list without the focus passing through the log on the
+// way (the log would then redraw itself whole after every move).
+TEST_F(MatchScreen, AMoveNeverPassesTheFocusThroughTheLog) {
+    QList<QWidget*> focused;
+    const auto watch = QObject::connect(qApp, &QApplication::focusChanged,
+                                        [&](QWidget* before, QWidget* now) { focused << before << now; });
+    choose("Strike", "Slap");
+    QTest::mouseClick(match->do1, Qt::LeftButton);
+    QObject::disconnect(watch);
+    EXPECT_FALSE(focused.contains(match->text1));
+    EXPECT_EQ(QApplication::focusWidget(), match->List1);
+}
+
 // The log shows exactly the text the match wrote after every move, also when the match clears a full
 // log and starts it again (a move's line is added to what is shown, a cleared log is set whole).
 TEST_F(MatchScreen, LogShowsTheMatchTextAfterEveryMoveAndClear) {
