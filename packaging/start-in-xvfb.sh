@@ -3,11 +3,11 @@
 # folder and with an empty HOME, and passes once its main menu is shown: the folder must hold all the
 # game needs besides the runtime packages. The roster beside the game must be left as it was.
 #   usage: packaging/start-in-xvfb.sh <game folder>
-# Exit code 77 (skipped) when xvfb-run or xdotool is missing.
+# Exit code 77 (skipped) when Xvfb or xdotool is missing.
 set -euo pipefail
 
 game=$(cd "$1" && pwd)
-for tool in xvfb-run xdotool; do
+for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || {
         echo "start-in-xvfb: $tool not installed, skipped (bash scripts/deps.sh test)"
         exit 77
@@ -15,25 +15,55 @@ for tool in xvfb-run xdotool; do
 done
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/home" "$scratch/cwd" -m 700 "$scratch/runtime"
-roster_before=$(sha256sum "$game/wrs.dat")
+xvfb=
+pid=
+cleanup() {
+    [[ -n $pid ]] && kill "$pid" 2>/dev/null
+    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+mkdir -p -m 700 "$scratch/home" "$scratch/cwd" "$scratch/runtime"
+roster_before=$(sha256sum <"$game/wrs.dat")
 
-cd "$scratch/cwd"
-HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
-        "$1" & pid=$!
-        for _ in $(seq 100); do
-            if xdotool search --onlyvisible --name "WinSkarnox" >/dev/null 2>&1; then
-                kill "$pid"; wait "$pid" 2>/dev/null || true
-                echo "start-in-xvfb: the main menu is shown"; exit 0
-            fi
-            kill -0 "$pid" 2>/dev/null || { echo "start-in-xvfb: the game ended before showing its menu" >&2; exit 1; }
-            sleep 0.2
-        done
-        kill "$pid"; echo "start-in-xvfb: no main menu within 20 s" >&2; exit 1' _ "$game/skarnox"
+# -displayfd: the server picks a free display and names it once it accepts connections, so tests
+# running side by side never share one.
+Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do
+    [[ -s $scratch/display ]] && break
+    sleep 0.1
+done
+[[ -s $scratch/display ]] || {
+    echo "start-in-xvfb: Xvfb did not start: $(cat "$scratch/xvfb.log")" >&2
+    exit 1
+}
+export DISPLAY=":$(head -n 1 "$scratch/display")"
 
-[[ $(sha256sum "$game/wrs.dat") == "$roster_before" ]] || {
+(cd "$scratch/cwd" && HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime QT_QPA_PLATFORM=xcb \
+    exec "$game/skarnox") >"$scratch/game.log" 2>&1 &
+pid=$!
+shown=false
+for _ in $(seq 100); do
+    if xdotool search --onlyvisible --name "WinSkarnox" >/dev/null 2>&1; then
+        shown=true
+        break
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+done
+if ! $shown; then
+    echo "start-in-xvfb: no main menu within 20 s, or the game ended; its output:" >&2
+    cat "$scratch/game.log" >&2
+    exit 1
+fi
+echo "start-in-xvfb: the main menu is shown"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+
+[[ $(sha256sum <"$game/wrs.dat") == "$roster_before" ]] || {
     echo "start-in-xvfb: the roster changed" >&2
     exit 1
 }

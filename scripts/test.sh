@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh build test
+bash scripts/deps.sh build test release
 jobs=$(nproc)
 werror=OFF
 [[ ${CI:-} == true ]] && werror=ON

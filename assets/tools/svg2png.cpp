@@ -1,7 +1,10 @@
 // Renders an SVG picture to a PNG of the given size, for the desktop icons and for looking at the
 // pictures. Pixel-grid icons keep their exact colours: drawn at their own size, their squares fall on
 // whole pixels. Needs no display and no application object, as the pictures hold no text.
-// Usage: svg2png <in.svg> <out.png> <width> [height]
+// An output ending in ".argb" gets the bare pixels instead, premultiplied ARGB32 in this machine's
+// byte order, row after row: the screens' pictures pre-rendered for the build (see CMakeLists.txt).
+// Usage: svg2png <in.svg> <out.png|out.argb> <width> [height]
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -11,7 +14,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: svg2png <in.svg> <out.png> <width> [height]\n");
+        std::fprintf(stderr, "usage: svg2png <in.svg> <out.png|out.argb> <width> [height]\n");
         return 2;
     }
     const int width = std::atoi(argv[3]);
@@ -21,13 +24,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "svg2png: cannot render %s at %dx%d\n", argv[1], width, height);
         return 1;
     }
-    QImage image(width, height, QImage::Format_ARGB32);
+    const QString output = QString::fromLocal8Bit(argv[2]);
+    const bool raw = output.endsWith(QLatin1String(".argb"));
+    // The raw pixels are drawn as a screen draws its picture at run time.
+    QImage image(width, height, raw ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.render(&painter);
     painter.end();
-    if (!image.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+    if (raw) {
+        QFile file(output);
+        const auto bytes = static_cast<qint64>(image.sizeInBytes());
+        if (image.bytesPerLine() != width * 4 || !file.open(QIODevice::WriteOnly) ||
+            file.write(reinterpret_cast<const char*>(image.constBits()), bytes) != bytes) {
+            std::fprintf(stderr, "svg2png: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
+    if (!image.save(output, "PNG")) {
         std::fprintf(stderr, "svg2png: cannot write %s\n", argv[2]);
         return 1;
     }

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResource>
 #include <QSvgRenderer>
 
 QPoint TwipsPoint(int x, int y) {
@@ -27,6 +28,18 @@ QFont DesignFont(const char* family, double points, bool bold, bool underline) {
     return font;
 }
 
+QImage PrerenderedPicture(const QString& svg, QSize pixels) {
+    const QString name =
+        svg.chopped(4) + QStringLiteral("-%1x%2.argb").arg(pixels.width()).arg(pixels.height());
+    const QResource raw(name);
+    const qint64 bytes = qint64(pixels.width()) * pixels.height() * 4;
+    if (!raw.isValid() || raw.compressionAlgorithm() != QResource::NoCompression || raw.size() != bytes) {
+        return {};
+    }
+    return QImage(raw.data(), pixels.width(), pixels.height(), pixels.width() * 4,
+                  QImage::Format_ARGB32_Premultiplied);
+}
+
 Picture::Picture(QWidget* parent, const QString& resource, const QRect& box)
     : QWidget(parent), resource(resource) {
     setGeometry(box);
@@ -37,8 +50,11 @@ void Picture::paintEvent(QPaintEvent*) {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (rendered.size() != pixels && QFile::exists(resource)) {
-        QImage image;
-        if (resource.endsWith(QLatin1String(".svg"))) {
+        const bool svg = resource.endsWith(QLatin1String(".svg"));
+        QImage image = svg ? PrerenderedPicture(resource, pixels) : QImage();
+        if (!image.isNull()) {
+            // drawn by the build at this size
+        } else if (svg) {
             QSvgRenderer renderer(resource);
             image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
@@ -48,11 +64,12 @@ void Picture::paintEvent(QPaintEvent*) {
         } else {
             image = QImage(resource).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
-        rendered = QPixmap::fromImage(image);
+        // Kept as an image: a pre-rendered one is then drawn straight from the resource, never copied.
+        rendered = image;
         rendered.setDevicePixelRatio(ratio);
     }
     if (!rendered.isNull()) {
-        QPainter(this).drawPixmap(0, 0, rendered);
+        QPainter(this).drawImage(0, 0, rendered);
     }
 }
 

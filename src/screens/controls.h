@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
-#include <QPixmap>
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -20,7 +20,13 @@ QRect TwipsRect(int x, int y, int width, int height);
 // an embedded font.
 QFont DesignFont(const char* family, double points, bool bold = false, bool underline = false);
 
+// The SVG picture as the build pre-rendered it at exactly this size in pixels (see assets/), or a null
+// image when there is none; the image reads the resource in place.
+QImage PrerenderedPicture(const QString& svg, QSize pixels);
+
 // A background picture from the resources, stretched to its box. A missing picture draws nothing.
+// An SVG is drawn from its pre-rendered pixels when the build made them at this size, and rendered
+// (once per size) otherwise.
 class Picture : public QWidget {
     Q_OBJECT
 public:
@@ -35,7 +41,7 @@ protected:
 
 private:
     QString resource;
-    QPixmap rendered;
+    QImage rendered;
 };
 
 // A rectangle or oval with an optional solid fill and a thin outline. It never takes the mouse.

@@ -5,13 +5,18 @@
 #include "screens/controls.h"
 #include "screens/module1.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStaticText>
+#include <QStyledItemDelegate>
+#include <QTextCursor>
 
 namespace {
 
@@ -39,23 +44,72 @@ QIcon blowtorch() {
     return icon;
 }
 
+// Draws a list's entries as the style does, with each text laid out once and kept: the lists are
+// repainted after every move, and laying their texts out again was most of a move's time.
+class KeptTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        item.features &= ~QStyleOptionViewItem::HasDisplay;
+        const QWidget* widget = item.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget); // background and focus
+        // The entries have no icon or check box: the text has the whole row, less the style's margin.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect box = item.rect.adjusted(margin, 0, -margin, 0);
+        QStaticText& laidOut = kept[text];
+        if (laidOut.text() != text || laidOut.textFormat() != Qt::PlainText) {
+            laidOut.setTextFormat(Qt::PlainText);
+            laidOut.setText(text);
+            laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+            laidOut.prepare(QTransform(), item.font); // laid out again only when the font changes
+        }
+        const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (item.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                 : QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(box, Qt::IntersectClip);
+        painter->setFont(item.font);
+        painter->setPen(item.palette.color(
+            group, item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawStaticText(box.left(), box.top() + (box.height() - qRound(laidOut.size().height())) / 2,
+                                laidOut);
+        painter->restore();
+    }
+
+private:
+    mutable QHash<QString, QStaticText> kept;
+};
+
 } // namespace
 
-ActionPanel::ActionPanel(QWidget* parent) : QGroupBox(parent) {}
+ActionPanel::ActionPanel(QWidget* parent)
+    : QGroupBox(parent), font(DesignFont("MS Sans Serif", 8.25, true)), metrics(font) {}
 
 void ActionPanel::paintEvent(QPaintEvent*) {
+    // The panel is repainted after every move: its font and laid-out caption are kept between paints.
+    if (!caption || caption->text() != title()) {
+        caption.emplace(title());
+        caption->setTextFormat(Qt::PlainText);
+        caption->prepare(QTransform(), font);
+        captionWidth = metrics.horizontalAdvance(title());
+    }
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    const QFont font = DesignFont("MS Sans Serif", 8.25, true);
-    const QFontMetrics metrics(font);
     const int middle = metrics.height() / 2;
     painter.setPen(QColor(128, 128, 128));
     painter.drawRect(QRect(0, middle, width() - 1, height() - middle - 1));
-    const QRect caption(6, 0, metrics.horizontalAdvance(title()) + 4, metrics.height());
-    painter.fillRect(caption, Qt::black);
+    const QRect box(6, 0, captionWidth + 4, metrics.height());
+    painter.fillRect(box, Qt::black);
     painter.setFont(font);
     painter.setPen(Yellow);
-    painter.drawText(caption, Qt::AlignCenter | Qt::TextSingleLine, title());
+    painter.drawStaticText(box.x() + 2, box.y(), *caption); // centred in its box, as the box fits it
 }
 
 void ListBox::focusInEvent(QFocusEvent* event) {
@@ -69,6 +123,7 @@ void ListBox::focusInEvent(QFocusEvent* event) {
 
 LogBox::LogBox(QWidget* parent) : QTextEdit(parent) {
     setReadOnly(true);
+    setUndoRedoEnabled(false); // text added at the end must not pile up as undo steps
     setFocusPolicy(Qt::StrongFocus);
     setAcceptRichText(false);
 }
@@ -118,10 +173,14 @@ hardcore::hardcore()
                               Yellow, Qt::AlignLeft | Qt::AlignTop, false);
     List1 = new ListBox(action);
     List1->setGeometry(TwipsRect(120, 480, 2295, 1035));
+    List1->setUniformItemSizes(true);
+    List1->setItemDelegate(new KeptTextDelegate(List1));
     do1 = AddButton(action, QStringLiteral("Do it!"), TwipsRect(120, 4200, 2295, 375));
     Combo1 = AddDropDown(action, TwipsRect(120, 3720, 2295, 315));
     List2 = new ListBox(action);
     List2->setGeometry(TwipsRect(120, 1800, 2295, 1620));
+    List2->setUniformItemSizes(true);
+    List2->setItemDelegate(new KeptTextDelegate(List2));
     label1->setBuddy(List1);
     label2->setBuddy(Combo1);
     label3->setBuddy(List2);
@@ -216,10 +275,19 @@ void hardcore::setLogLook(int alignment, std::uint32_t rgb) {
 }
 
 void hardcore::setLogText(const QString& text) {
-    log = text;
-    QString shown = text;
+    // A move's line extends the text: only the new piece is laid out, not the whole log again. (A piece
+    // starting with the LF of a CR LF split across two writes is set whole.)
+    const bool extends = !log.isEmpty() && !log.endsWith(u'\r') && text.startsWith(log);
+    QString shown = extends ? text.sliced(log.size()) : text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text1->setPlainText(shown);
+    log = text;
+    if (extends) {
+        QTextCursor end(text1->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(shown);
+    } else {
+        text1->setPlainText(shown);
+    }
 }
 
 QString hardcore::logText() const {

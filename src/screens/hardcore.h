@@ -5,9 +5,13 @@
 #include "runtime/randomsource.h"
 #include "runtime/screenswitch.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QStaticText>
 #include <QTextEdit>
+
+#include <optional>
 
 class ClickLabel;
 class Picture;
@@ -24,6 +28,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont font;
+    QFontMetrics metrics;
+    std::optional<QStaticText> caption; // the title as last laid out
+    int captionWidth = 0;
 };
 
 // A list box whose first arrow key, while nothing is selected, selects the first entry.

@@ -71,8 +71,11 @@ QStringList SortedIgnoringCase(QStringList names) {
     }
     const QStringView all(folded);
     std::stable_sort(keys.begin(), keys.end(), [all](const Key& a, const Key& b) {
-        if (a.head != b.head) {
-            return a.head < b.head;
+        // Word by word: comparing the arrays whole goes through memcmp, which is slower here.
+        for (std::size_t w = 0; w < a.head.size(); ++w) {
+            if (a.head[w] != b.head[w]) {
+                return a.head[w] < b.head[w];
+            }
         }
         return all.sliced(a.begin, a.length) < all.sliced(b.begin, b.length);
     });

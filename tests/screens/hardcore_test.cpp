@@ -142,6 +142,22 @@ TEST_F(MatchScreen, NamesShowAsPlainText) {
               QString(match->logText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
+// The log shows exactly the text the match wrote after every move, also when the match clears a full
+// log and starts it again (a move's line is added to what is shown, a cleared log is set whole).
+TEST_F(MatchScreen, LogShowsTheMatchTextAfterEveryMoveAndClear) {
+    bool cleared = false;
+    for (int move = 0; move < 30; ++move) {
+        SCOPED_TRACE(move);
+        const qsizetype before = logLines();
+        choose("Strike", "Slap");
+        QTest::mouseClick(match->do1, Qt::LeftButton);
+        cleared = cleared || logLines() < before;
+        ASSERT_EQ(match->text1->toPlainText(),
+                  QString(match->logText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+    EXPECT_TRUE(cleared);
+}
+
 // Leaving closes the match and shows a fresh menu; the closed screen goes after the handler.
 TEST_F(MatchScreen, LeaveGameReturnsToTheMenu) {
     QTest::mouseClick(match->Label4, Qt::LeftButton);

@@ -17,11 +17,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QProgressBar>
 #include <QSet>
+#include <QSvgRenderer>
 #include <QTextEdit>
 
+#include <cstdlib>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -103,6 +107,37 @@ TEST_F(Look, EveryScreenDrawsItsPicture) {
         image.save(QStringLiteral(SKARNOX_SNAPSHOT_DIR "/%1.png").arg(QString::fromLatin1(screen.name)));
         CloseScreen(shown);
         FinishHandlers();
+    }
+}
+
+// Every screen's picture comes pre-rendered at the size the screen shows it, so that no screen renders
+// its SVG as it opens (which kept the menu from appearing for tens of milliseconds), and the
+// pre-rendered pixels are those of the SVG as it is now.
+TEST_F(Look, EveryPictureIsPreRenderedFromItsSvgAtItsSize) {
+    for (const Made& screen : AllScreens) {
+        SCOPED_TRACE(screen.name);
+        std::unique_ptr<Screen> shown(screen.make());
+        auto* picture = shown->findChild<Picture*>();
+        ASSERT_NE(picture, nullptr);
+        const QString svg = QStringLiteral(":/pictures/%1.svg").arg(QString::fromLatin1(screen.name));
+        const QImage raster = PrerenderedPicture(svg, picture->size());
+        ASSERT_FALSE(raster.isNull());
+
+        QImage rendered(picture->size(), QImage::Format_ARGB32_Premultiplied);
+        rendered.fill(Qt::transparent);
+        QPainter painter(&rendered);
+        QSvgRenderer(svg).render(&painter);
+        painter.end();
+        int differing = 0;
+        for (int y = 0; y < rendered.height(); ++y) {
+            for (int x = 0; x < rendered.width(); ++x) {
+                const QRgb a = raster.pixel(x, y);
+                const QRgb b = rendered.pixel(x, y);
+                differing += std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
+                             std::abs(qBlue(a) - qBlue(b)) > 2 || std::abs(qAlpha(a) - qAlpha(b)) > 2;
+            }
+        }
+        EXPECT_EQ(differing, 0);
     }
 }
 
