@@ -143,9 +143,9 @@ void LogBox::keyPressEvent(QKeyEvent* event) {
     QTextEdit::keyPressEvent(event);
 }
 
-hardcore::hardcore()
+hardcore::hardcore(std::unique_ptr<RandomSource> dice)
     : Screen(QStringLiteral("Exploding Barbed Wire Ladder Match"), 7395, 5280, QColor()),
-      engine(Player, Cpu, dice, *this) {
+      dice(std::move(dice)), engine(Player, Cpu, *this->dice, *this) {
     setWindowIcon(blowtorch());
     const QFont heading = DesignFont("MS Sans Serif", 8.25, true);
 
