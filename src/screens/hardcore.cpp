@@ -146,9 +146,9 @@ void LogBox::keyPressEvent(QKeyEvent* event) {
     QTextEdit::keyPressEvent(event);
 }
 
-hardcore::hardcore()
+hardcore::hardcore(std::unique_ptr<RandomSource> dice)
     : Screen(QStringLiteral("Exploding Barbed Wire Ladder Match"), 7395, 5280, QColor()),
-      engine(Player, Cpu, dice, *this) {
+      dice(std::move(dice)), engine(Player, Cpu, *this->dice, *this) {
     setWindowIcon(blowtorch());
     const QFont heading = DesignFont("MS Sans Serif", 8.25, true);
 
@@ -261,11 +261,15 @@ void hardcore::setPanelVisible(bool visible) {
     }
 }
 
+// QProgressBar repaints at once, and only for a change wider than a chunk; on X11 that repaint from
+// inside a click handler never showed, so the bars stood still. A queued update always shows.
 void hardcore::setBar1Value(float health) {
     Bar1->setValue(qRound(health));
+    Bar1->update();
 }
 void hardcore::setBar2Value(float health) {
     Bar2->setValue(qRound(health));
+    Bar2->update();
 }
 
 void hardcore::setLogLook(int alignment, std::uint32_t rgb) {

@@ -11,6 +11,7 @@
 #include <QStaticText>
 #include <QTextEdit>
 
+#include <memory>
 #include <optional>
 
 class ClickLabel;
@@ -65,7 +66,8 @@ protected:
 class hardcore : public Screen, public MatchView {
     Q_OBJECT
 public:
-    hardcore();
+    // The game's dice roll with the clock; tests pass dice that script every roll.
+    explicit hardcore(std::unique_ptr<RandomSource> dice = std::make_unique<ClockRandom>());
 
     void Form_Load() override; // opens the match before the screen is first seen
     void List1_Click();
@@ -107,6 +109,6 @@ private:
     ListBox* listBox(MatchList list) const; // List1 or List2
 
     QString log; // the log's text as the engine wrote it, CR LF line ends included
-    ClockRandom dice;
+    std::unique_ptr<RandomSource> dice;
     MatchEngine engine;
 };

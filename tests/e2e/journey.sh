@@ -66,10 +66,10 @@ e2e_start_game
 menu=$(e2e_wait_window "$E2E_MENU")
 e2e_check_screen "$menu" Mains 481 335
 e2e_shot "$menu" mains
-xdotool mousemove --window "$menu" --sync 64 40 # on the Match entry
+xdotool mousemove --window "$menu" 64 40 # on the Match entry
 expect_colour "$menu" $OVAL_X $OVAL_Y red "255 0 0"
 e2e_shot "$menu" mains-hover-match
-xdotool mousemove --window "$menu" --sync 200 150 # on the picture beside the entries
+xdotool mousemove --window "$menu" 200 150 # on the picture beside the entries
 expect_colour "$menu" $OVAL_X $OVAL_Y yellow "255 255 0"
 
 # --- About, then "You Suck": the credits close before the message, the menu comes after OK ---
@@ -153,22 +153,51 @@ e2e_shot "$fight" hardcore-start
 
 # The action panel's children lie inside the panel at 120, 120; a list's first row is a few pixels
 # below the list's top.
-first_row() { # <twips left top width> of a list inside the panel
-    e2e_click "$fight" "$(e2e_mid $((120 + $1)) "$3")" $(((120 + $2) / 15 + 9))
+first_row() { # <twips left top width> of a list inside the panel, [2 for a double-click]
+    e2e_click "$fight" "$(e2e_mid $((120 + $1)) "$3")" $(((120 + $2) / 15 + 9)) "${4:-1}"
 }
+do_it() { e2e_click_control "$fight" 240 4320 2295 375; }
+log_part=(184 8 305 313) # the commentary log, text1 at 2760, 120, 4575 x 4695
+bars_part=(184 321 305 7) # both health bars (at 4800, 135 high), less the row that the log overlaps
+save_log() { "$E2E_GRAB" save "$fight" "$E2E_DIR/log-$1.png" "${log_part[@]}"; }
+log_changed() { save_log after && ! cmp -s "$E2E_DIR/log-before.png" "$E2E_DIR/log-after.png"; }
+
+# "Do it!" before any move is chosen: the player's finisher is not the empty move, so "Not yet done".
+do_it
+box=$(e2e_wait_window "$E2E_MESSAGE")
+e2e_shot "$box" hardcore-not-yet-done
+e2e_dismiss "$box"
+e2e_wait_window "$E2E_FIGHT" >/dev/null
+
 first_row 120 480 2295  # "Strike"
 first_row 120 1800 2295 # "Slap"
-log_part=(184 8 305 313) # the commentary log, text1 at 2760, 120, 4575 x 4695
-"$E2E_GRAB" save "$fight" "$E2E_DIR/log-before.png" "${log_part[@]}"
+save_log before
 e2e_shot "$fight" hardcore-slap-chosen
-e2e_click_control "$fight" 240 4320 2295 375 # "Do it!"
-log_changed() {
-    "$E2E_GRAB" save "$fight" "$E2E_DIR/log-after.png" "${log_part[@]}" &&
-        ! cmp -s "$E2E_DIR/log-before.png" "$E2E_DIR/log-after.png"
-}
+do_it
 e2e_until 5 log_changed || e2e_fail "\"Do it!\" with Slap wrote nothing into the log"
 [[ -z $(e2e_windows "$E2E_MESSAGE") ]] || e2e_fail "Slap answered with a message box"
 e2e_shot "$fight" hardcore
+# The move list keeps Slap for the next turn; a double-click on it performs it again.
+save_log before
+first_row 120 1800 2295 2
+e2e_until 5 log_changed || e2e_fail "a double-click on Slap wrote nothing into the log"
+# Each Slap lowers one health, unless dodged (equal rolls, 1 in 8): within ten, a bar must shorten.
+# "Do it!" does the further turns, as its click once left the bars unpainted.
+bars_moved() {
+    "$E2E_GRAB" save "$fight" "$E2E_DIR/bars-now.png" "${bars_part[@]}" &&
+        ! cmp -s "$E2E_DIR/bars-start.png" "$E2E_DIR/bars-now.png"
+}
+"$E2E_GRAB" save "$fight" "$E2E_DIR/bars-start.png" "${bars_part[@]}"
+turns=2
+until ((turns > 2)) && bars_moved; do
+    ((turns < 10)) || e2e_fail "after $((turns - 2)) more Slaps by \"Do it!\" neither health bar has moved"
+    save_log before
+    do_it
+    e2e_until 5 log_changed || e2e_fail "\"Do it!\" with Slap wrote nothing into the log"
+    turns=$((turns + 1))
+done
+e2e_log "the health bars moved within $((turns - 2)) more Slaps"
+e2e_shot "$fight" hardcore-second-slap
 
 menu=$(hand_over "$fight" 5760 4920 1530 240 "$E2E_MENU") # "<-Leave Game"
 expect_colour "$menu" $OVAL_X $OVAL_Y yellow "255 255 0"

@@ -198,10 +198,11 @@ e2e_check_screen() {
     e2e_log "$name: ${WIDTH}x${HEIGHT} at $X,$Y, fixed, frameless, off the task bar"
 }
 
-# Clicks (or double-clicks with "2") at logical pixel x, y inside the window.
+# Clicks (or double-clicks with "2") at logical pixel x, y inside the window. The X server handles the
+# move before the click, so no --sync (which waits 15 s when the pointer is already there).
 e2e_click() {
     local window=$1 x=$2 y=$3 count=${4:-1}
-    xdotool mousemove --window "$window" --sync "$x" "$y" click --repeat "$count" --delay 60 1
+    xdotool mousemove --window "$window" "$x" "$y" click --repeat "$count" --delay 60 1
 }
 
 # Clicks the middle of a control given in twips as left, top, width, height.

@@ -21,6 +21,16 @@ QStringList entries(const QListWidget* list) {
     return texts;
 }
 
+// Every move lands: the defence rolls 1, the attack its highest.
+class AlwaysHits final : public RandomSource {
+public:
+    void ReseedFromClock() override {}
+    double DrawUniform() override { return (draws++ % 2 == 0) ? 0.0 : 0.999; }
+
+private:
+    int draws = 0;
+};
+
 class MatchScreen : public ScreenTest {
 protected:
     void SetUp() override {
@@ -30,7 +40,7 @@ protected:
         Player.FinisherName = QStringLiteral("Torch Drop");
         Cpu.Name = QStringLiteral("Bull Varga");
         Cpu.Abbreviation = QStringLiteral("Bull");
-        match = open<hardcore>();
+        match = open<hardcore>(std::make_unique<AlwaysHits>());
         Activate(match);
     }
 
