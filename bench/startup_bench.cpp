@@ -236,8 +236,11 @@ int main(int argc, char** argv) {
         probeProgram = folder + "/skarnox_probe";
 
     Series floorSeries, menuSeries, matchSeries;
+    std::vector<double> pairedRatios; // menu / floor within each round, where both ran
     int failures = 0;
     for (int i = -warmup; i < runs; ++i) {
+        const std::size_t floorsBefore = floorSeries.frameMs.size();
+        const std::size_t menusBefore = menuSeries.frameMs.size();
         // Alternate which of the two goes first, so neither always runs on a warmer machine.
         const bool floorFirst = (i % 2 + 2) % 2 == 0;
         for (int turn = 0; turn < 2; ++turn) {
@@ -263,6 +266,8 @@ int main(int argc, char** argv) {
                     record("match", matchSeries);
             }
         }
+        if (floorSeries.frameMs.size() > floorsBefore && menuSeries.frameMs.size() > menusBefore)
+            pairedRatios.push_back(menuSeries.frameMs.back() / floorSeries.frameMs.back());
     }
 
     std::printf(
@@ -272,6 +277,9 @@ int main(int argc, char** argv) {
     printSeries("game, main menu", menuSeries);
     printSeries("game, match screen", matchSeries);
     printRatio("start-up: menu / floor", median(menuSeries.frameMs), median(floorSeries.frameMs), 1.10);
+    if (!pairedRatios.empty())
+        std::printf("  %-40s %6.3f  (median of %zu rounds' own ratios, less sensitive to drift in load)\n",
+                    "start-up: menu / floor, by round", median(pairedRatios), pairedRatios.size());
     printRatio("peak RSS: menu / floor", median(menuSeries.peakMib), median(floorSeries.peakMib), 1.15);
     if (!matchSeries.peakMib.empty())
         std::printf("  %-40s %6.3f  (no target)\n", "peak RSS: match screen / floor",

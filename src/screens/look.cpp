@@ -5,11 +5,20 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QResource>
 #include <QStyleFactory>
 
 void SetUpLook() {
     for (const char* file : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"}) {
-        QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        // Registered in place from the resources, which hold them uncompressed: no copy is made at
+        // start-up (nearly a megabyte, and part of the time before the menu shows).
+        const QResource font(QString::fromLatin1(file));
+        if (font.isValid() && font.compressionAlgorithm() == QResource::NoCompression) {
+            QFontDatabase::addApplicationFontFromData(
+                QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()), font.size()));
+        } else {
+            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        }
     }
     const QString liberation = QStringLiteral("Liberation Sans");
     QFont::insertSubstitution(QStringLiteral("Arial"), liberation);
