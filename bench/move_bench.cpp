@@ -54,6 +54,11 @@ void ClickDoIt(benchmark::State& state) {
         // Main1 refills the categories, so the move is picked again before each click.
         const bool ready =
             pick(screen->List1, QStringLiteral("Hold")) && pick(screen->List2, QStringLiteral("Body Slam"));
+        // Both sides back to full health, as turn_bench does: every click is then a mid-match move
+        // with partly filled health bars, the common case (an empty bar draws faster).
+        MatchState& match = const_cast<MatchEngine&>(screen->matchEngine()).mutableState();
+        match.PlayerHealth = 100;
+        match.CpuHealth = 100;
         Settle();
         painted.reset();
         state.ResumeTiming();

@@ -15,16 +15,49 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStaticText>
+#include <QStyleOptionProgressBar>
 #include <QStyledItemDelegate>
 #include <QTextCursor>
+
+#include <tuple>
 
 namespace {
 
 const QColor Yellow(255, 255, 0);
 const QColor Red(255, 0, 0);
 
+// A health bar that keeps its last drawing. It is repainted several times a move (for its own change
+// and for the repaints of the log beside it), and the style's rounded, shaded bar is slow to draw.
+class HealthBar : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStyleOptionProgressBar option;
+        initStyleOption(&option);
+        const qreal ratio = devicePixelRatioF();
+        const auto look =
+            std::make_tuple(option.progress, option.minimum, option.maximum, static_cast<int>(option.state),
+                            option.palette.cacheKey(), size(), ratio);
+        if (drawn.isNull() || look != drawnAs) {
+            drawn = QPixmap((QSizeF(size()) * ratio).toSize());
+            drawn.setDevicePixelRatio(ratio);
+            drawn.fill(Qt::transparent);
+            QPainter painter(&drawn);
+            style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
+            drawnAs = look;
+        }
+        QPainter(this).drawPixmap(0, 0, drawn);
+    }
+
+private:
+    QPixmap drawn;
+    std::tuple<int, int, int, int, qint64, QSize, qreal> drawnAs;
+};
+
 QProgressBar* healthBar(QWidget* parent, const QRect& box, const QString& name) {
-    auto* bar = new QProgressBar(parent);
+    auto* bar = new HealthBar(parent);
     bar->setGeometry(box);
     bar->setRange(0, 100);
     bar->setValue(0);

@@ -152,6 +152,17 @@ TEST_F(MatchScreen, NamesShowAsPlainText) {
               QString(match->logText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
+// A health bar keeps its drawing between repaints but draws anew for every new value.
+TEST_F(MatchScreen, HealthBarsDrawEveryNewValue) {
+    const QImage full = match->Bar2->grab().toImage();
+    match->setBar2Value(30);
+    const QImage lower = match->Bar2->grab().toImage();
+    EXPECT_NE(lower, full);
+    match->setBar2Value(100);
+    EXPECT_EQ(match->Bar2->grab().toImage(), full);
+    EXPECT_EQ(match->Bar1->grab().toImage(), full); // both bars at 100 look alike
+}
+
 // A move hands the turn back to the category list without the focus passing through the log on the
 // way (the log would then redraw itself whole after every move).
 TEST_F(MatchScreen, AMoveNeverPassesTheFocusThroughTheLog) {
