@@ -62,21 +62,28 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
+            if (run.error_occurred || run.iterations <= 0)
                 continue;
             // Keyed by name and arguments alone ("ReadRosterNames/1000"), without "/real_time".
             std::string name = run.run_name.function_name;
             if (!run.run_name.args.empty())
                 name += "/" + run.run_name.args;
-            times[name].push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
+            const double seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Iteration)
+                times[name].push_back(seconds);
+            else if (run.aggregate_name == "median")
+                medians[name] = seconds; // all there is with --benchmark_report_aggregates_only
         }
     }
 
     // The median seconds per iteration, or a negative value when the benchmark did not run.
     double median(const std::string& name) const {
         auto found = times.find(name);
-        if (found == times.end() || found->second.empty())
-            return -1;
+        if (found == times.end() || found->second.empty()) {
+            auto aggregate = medians.find(name);
+            return aggregate == medians.end() ? -1 : aggregate->second;
+        }
         std::vector<double> sorted = found->second;
         std::sort(sorted.begin(), sorted.end());
         const std::size_t n = sorted.size();
@@ -85,6 +92,7 @@ public:
 
 private:
     std::map<std::string, std::vector<double>> times;
+    std::map<std::string, double> medians;
 };
 
 } // namespace

@@ -2,12 +2,15 @@
 
 #include "runtime/screenswitch.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QResource>
 #include <QSvgRenderer>
@@ -237,10 +240,32 @@ QPushButton* AddButton(QWidget* parent, const QString& text, const QRect& box) {
     return button;
 }
 
+namespace {
+
+// The look's style, except that a drop-down's list drops below its box, as a classic drop-down does,
+// instead of opening over it as a menu. That menu first measures the text of every entry to size
+// itself: half a second for a roster of 100,000 wrestlers.
+class DropDownStyle : public QProxyStyle {
+public:
+    explicit DropDownStyle(QObject* owner) : QProxyStyle(QApplication::style()->name()) { setParent(owner); }
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        return hint == SH_ComboBox_Popup ? 0 : QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+} // namespace
+
 QComboBox* AddDropDown(QWidget* parent, const QRect& box) {
     auto* combo = new QComboBox(parent);
     combo->setEditable(false);
     combo->setGeometry(box);
+    combo->setStyle(new DropDownStyle(combo));
+    // Every entry is one line of the same font: the open list need not measure each one.
+    if (auto* list = qobject_cast<QListView*>(combo->view())) {
+        list->setUniformItemSizes(true);
+    }
     return combo;
 }
 

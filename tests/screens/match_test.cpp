@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -76,6 +77,25 @@ TEST_F(MatchSetup, SortingAgreesWithTheCaseInsensitiveComparison) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
     EXPECT_EQ(SortedIgnoringCase(names), expected);
+}
+
+// A drop-down's list opens below its box, as a classic drop-down does, with rows of one height: the
+// menu-like list that opens over the box measures every entry first, half a second for a roster of
+// 100,000 wrestlers.
+TEST_F(MatchSetup, WrestlerListsDropBelowTheirBoxes) {
+    writeRoster(Record(QStringLiteral("Ace")) + Record(QStringLiteral("Bull")) +
+                Record(QStringLiteral("Cid")));
+    Match* setup = fromMenu();
+    ASSERT_NE(setup, nullptr);
+    Activate(setup);
+    for (QComboBox* list : {setup->Combo1, setup->Combo2}) {
+        list->showPopup();
+        QWidget* popup = list->view()->window();
+        ASSERT_TRUE(popup->isVisible());
+        EXPECT_GE(popup->geometry().top(), list->mapToGlobal(QPoint(0, list->height())).y() - 1);
+        EXPECT_TRUE(qobject_cast<QListView*>(list->view())->uniformItemSizes());
+        list->hidePopup();
+    }
 }
 
 // The match type and gimmick lists keep their order of adding; every list is pick-only.
