@@ -298,9 +298,9 @@ void hardcore::setLogText(const QString& text) {
         });
         from = log.crend() - lastBreak;
     }
-    QString added = text.sliced(from);
-    added.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    const QString shown = ShownLines(added);
+    // Shortened first, so that a huge line is never copied whole.
+    const QString shown =
+        ShownLines(QStringView(text).sliced(from)).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     log = text;
     if (extends) {
         QTextCursor end(text1->document());
