@@ -185,9 +185,10 @@ def wrestler(svg, pose, x, y, scale, body="#120a10", rim="#ff9a3c", light=(-1, -
 
 # --- arena pieces ---------------------------------------------------------------------------------------
 def crowd(svg, rng, x0, x1, y0, y1, rows, size0, size1, colour0, colour1, rim=None, arms=0.12, signs=0.0,
-          sign_colours=("#d8d0b0",), shirts=()):
+          sign_colours=("#d8d0b0",), shirts=(), signs_from=None):
     """Rows of heads and shoulders from the back (y0, small, colour0) to the front (y1, big, colour1).
-    In the nearer half, a few fans wear one of the shirts colours, caught by the light."""
+    In the nearer half, a few fans wear one of the shirts colours, caught by the light. Signs are held up
+    only right of signs_from, when given (a lone sign in a calm, dark place reads as a fault)."""
     def mix(a, b, t):
         ca = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
         cb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
@@ -220,8 +221,10 @@ def crowd(svg, rng, x0, x1, y0, y1, rows, size0, size1, colour0, colour1, rim=No
                 w, h = size * rng.uniform(1.8, 2.6), size * rng.uniform(1.0, 1.4)
                 sy = hy - size * rng.uniform(1.4, 2.0)
                 sc = rng.choice(sign_colours)
-                extras.append(f'<rect x="{f(hx - w / 2)}" y="{f(sy - h)}" width="{f(w)}" height="{f(h)}" '
-                              f'fill="{sc}" fill-opacity="{rng.choice((0.45, 0.6, 0.75))}"/>')
+                opacity = rng.choice((0.45, 0.6, 0.75))
+                if signs_from is None or hx - w / 2 >= signs_from:
+                    extras.append(f'<rect x="{f(hx - w / 2)}" y="{f(sy - h)}" width="{f(w)}" height="{f(h)}" '
+                                  f'fill="{sc}" fill-opacity="{opacity}"/>')
             x += size * rng.uniform(1.5, 2.1)
         uses = []
         for a, b in fans:
@@ -427,7 +430,7 @@ def match():
     s.rect(0, 0, 381, 257, s.linear(0, 0, 0, 257, [(0, "#050308"), (0.5, "#1a0c14"), (1, "#050304")]))
     s.ellipse(270, 60, 180, 70, s.radial(270, 60, 180, [(0, "#7a2a20", 0.5), (1, "#3a1010", 0)]))
     crowd(s, rng, 0, 381, 20, 112, 6, 3.2, 7.5, "#2c1a22", "#0e0709", rim="#ffb080", arms=0.16, signs=0.02,
-          sign_colours=("#f0e0a0", "#ffffff", "#ff4040"), shirts=("#a03030", "#d8c8c0", "#304070"))
+          sign_colours=("#f0e0a0", "#ffffff", "#ff4040"), shirts=("#a03030", "#d8c8c0", "#304070"), signs_from=200)
     for _ in range(9):
         flash(s, rng.uniform(180, 375), rng.uniform(18, 100), rng.uniform(0.7, 1.4))
     ring = Ring(fl=(-30, 128), fr=(338, 132), nr=(420, 236), nl=(-60, 236), far_post=64, near_post=80, apron=30)

@@ -19,6 +19,7 @@
 #include <QStyledItemDelegate>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -278,7 +279,7 @@ void hardcore::setCaption(const QString& caption) {
     setWindowTitle(caption);
 }
 void hardcore::setPanelCaption(const QString& caption) {
-    action->setTitle(caption);
+    action->setTitle(ShownText(caption));
 }
 
 void hardcore::setPanelVisible(bool visible) {
@@ -316,15 +317,27 @@ void hardcore::setLogLook(int alignment, std::uint32_t rgb) {
 }
 
 void hardcore::setLogText(const QString& text) {
-    // A move's line extends the text: only the new piece is laid out, not the whole log again. (A piece
-    // starting with the LF of a CR LF split across two writes is set whole.)
+    // The log shows each line shortened (ShownLines); logText() keeps the text exactly as written.
+    // A move's line extends the text: only the log's last, unfinished line and the new piece are laid
+    // out, not the whole log again. (A piece starting with the LF of a CR LF split across two writes is
+    // set whole.)
     const bool extends = !log.isEmpty() && !log.endsWith(u'\r') && text.startsWith(log);
-    QString shown = extends ? text.sliced(log.size()) : text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    qsizetype from = 0;
+    if (extends) {
+        // The document's last block shows the log from just after its last line break.
+        const auto lastBreak = std::find_if(log.crbegin(), log.crend(), [](QChar c) {
+            return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
+        });
+        from = log.crend() - lastBreak;
+    }
+    // Shortened first, so that a huge line is never copied whole.
+    const QString shown =
+        ShownLines(QStringView(text).sliced(from)).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     log = text;
     if (extends) {
         QTextCursor end(text1->document());
         end.movePosition(QTextCursor::End);
+        end.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
         end.insertText(shown);
     } else {
         text1->setPlainText(shown);
@@ -344,14 +357,20 @@ void hardcore::setEntries(MatchList list, const QStringList& entries) {
     if (list == MatchList::Targets) {
         const QSignalBlocker blocker(Combo1);
         Combo1->clear();
-        Combo1->addItems(entries);
+        for (const QString& entry : entries) {
+            Combo1->addItem(ShownText(entry), entry);
+        }
         Combo1->setCurrentIndex(-1);
         return;
     }
     ListBox* box = listBox(list);
     const QSignalBlocker blocker(box);
     box->clear();
-    box->addItems(entries);
+    // Each entry shows shortened and keeps its full text, which the match reads back.
+    for (const QString& entry : entries) {
+        auto* item = new QListWidgetItem(ShownText(entry), box);
+        item->setData(Qt::UserRole, entry);
+    }
 }
 
 void hardcore::select(MatchList list, int index) {
@@ -364,10 +383,10 @@ void hardcore::select(MatchList list, int index) {
 
 QString hardcore::selectedText(MatchList list) const {
     if (list == MatchList::Targets) {
-        return Combo1->currentText();
+        return Combo1->currentData().toString();
     }
     const QList<QListWidgetItem*> selected = listBox(list)->selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
+    return selected.isEmpty() ? QString() : selected.first()->data(Qt::UserRole).toString();
 }
 
 void hardcore::focusMoves() {

@@ -132,10 +132,11 @@ void Match::Form_Load() {
     }
     // One sort, and each list takes the sorted names whole, without an item object per name: a big
     // roster opens quickly. Both models share the one list of names until one of them changes.
-    // The names are moved out: the screen does not need them again.
+    // The names are moved out: the screen does not need them again. The lists show each name shortened
+    // to a length that draws quickly and keep the full name as the item's data, which OK loads by.
     const QStringList sorted = SortedIgnoringCase(std::move(roster.names));
-    Combo1->setModel(new QStringListModel(sorted, Combo1));
-    Combo2->setModel(new QStringListModel(sorted, Combo2));
+    Combo1->setModel(new ShownTextModel(sorted, Combo1));
+    Combo2->setModel(new ShownTextModel(sorted, Combo2));
     for (const char* type : MatchTypes) {
         Combo3->addItem(QString::fromLatin1(type));
     }
@@ -151,9 +152,9 @@ void Match::Form_Load() {
 }
 
 void Match::Command1_Click() {
-    std::optional<QString> failure = LoadParticipant(Combo1->currentText(), Player);
+    std::optional<QString> failure = LoadParticipant(Combo1->currentData().toString(), Player);
     if (!failure) {
-        failure = LoadParticipant(Combo2->currentText(), Cpu);
+        failure = LoadParticipant(Combo2->currentData().toString(), Cpu);
     }
     CloseScreen(this);
     if (failure) {

@@ -58,6 +58,11 @@ wedit::wedit() : Screen(QStringLiteral("Wrestler Editor"), 3405, 5625, Qt::black
     Combo3 = AddDropDown(this, TwipsRect(120, 3360, 3135, 315));
     Combo4 = AddDropDown(this, TwipsRect(120, 3960, 3135, 315));
     Text6 = textBox(TwipsRect(120, 4560, 3135, 285));
+    // A manager name kept while the style is "None" stays in the disabled box and is saved: it is drawn
+    // dark grey on the box's light grey, not in the style's faint disabled text colour.
+    QPalette kept = Text6->palette();
+    kept.setColor(QPalette::Disabled, QPalette::Text, QColor(48, 48, 48));
+    Text6->setPalette(kept);
     caption("Wrestler name:", 120, 120, Text1);
     caption("Wrestler Abbreviation:", 120, 720, Text2);
     caption("Weight:", 120, 1320, Text3);

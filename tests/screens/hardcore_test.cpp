@@ -31,6 +31,18 @@ private:
     int draws = 0;
 };
 
+// The draws in this order, over and over.
+class Scripted final : public RandomSource {
+public:
+    explicit Scripted(QList<double> draws) : draws(std::move(draws)) {}
+    void ReseedFromClock() override {}
+    double DrawUniform() override { return draws[next++ % draws.size()]; }
+
+private:
+    QList<double> draws;
+    qsizetype next = 0;
+};
+
 class MatchScreen : public ScreenTest {
 protected:
     void SetUp() override {
@@ -45,11 +57,11 @@ protected:
     }
 
     // Picks a category with the mouse and then a move, as the player does.
-    void choose(const char* category, const char* move) {
-        const auto found = match->List1->findItems(QString::fromLatin1(category), Qt::MatchExactly);
+    void choose(const QString& category, const QString& move) {
+        const auto found = match->List1->findItems(category, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
         match->List1->setCurrentItem(found.first());
-        const auto moves = match->List2->findItems(QString::fromLatin1(move), Qt::MatchExactly);
+        const auto moves = match->List2->findItems(move, Qt::MatchExactly);
         ASSERT_EQ(moves.size(), 1);
         match->List2->setCurrentItem(moves.first());
     }
@@ -161,6 +173,47 @@ TEST_F(MatchScreen, HealthBarsDrawEveryNewValue) {
     match->setBar2Value(100);
     EXPECT_EQ(match->Bar2->grab().toImage(), full);
     EXPECT_EQ(match->Bar1->grab().toImage(), full); // both bars at 100 look alike
+}
+
+// Roster texts of any length show shortened to ShownTextLimit characters and "…" in the panel's
+// caption, the target and move lists and each line of the log, while the match uses them whole: the
+// target and the finisher are read back in full, and the log's text holds every name exactly.
+TEST_F(MatchScreen, LongRosterTextsShowShortenedAndAreUsedWhole) {
+    const QString huge(20'000, u'N');
+    Player.Name = huge + QStringLiteral("1");
+    Player.Abbreviation = huge + QStringLiteral("2");
+    Player.FinisherName = huge + QStringLiteral("3");
+    Cpu.Name = huge + QStringLiteral("4");
+    Cpu.Abbreviation = huge + QStringLiteral("5");
+    Cpu.ManagerStyle = 1;
+    Cpu.ManagerName = huge + QStringLiteral("6");
+    CloseScreen(match);
+    FinishHandlers();
+    // The first move lands, the second is countered (its line is written in two pieces).
+    match = open<hardcore>(std::make_unique<Scripted>(QList<double>{0.0, 0.999, 0.999, 0.0}));
+    Activate(match);
+
+    const QString cut = QString(ShownTextLimit, u'N') + QChar(0x2026);
+    EXPECT_EQ(match->action->title(), cut);
+    QStringList targets;
+    for (int i = 0; i < match->Combo1->count(); ++i) {
+        targets.append(match->Combo1->itemText(i));
+    }
+    EXPECT_EQ(targets, (QStringList{cut, "Referee*", cut}));
+    EXPECT_EQ(match->selectedText(MatchList::Targets), Cpu.Name);
+    for (int move = 0; move < 2; ++move) {
+        choose("Finisher", cut);
+        QTest::mouseClick(match->do1, Qt::LeftButton);
+    }
+    EXPECT_TRUE(messages.isEmpty()); // the finisher was found by its whole name
+    EXPECT_EQ(match->logText(), "Exploding Barbed Wire Ladder Deathmatch:\r\n" + Player.Name + " vs " +
+                                    Cpu.Name + "\r\n\r\nThe Match starts!\r\n" + Player.Abbreviation + " " +
+                                    Player.FinisherName + "s " + Cpu.Abbreviation + "\r\n" +
+                                    Cpu.Abbreviation + " Counters the " + Player.FinisherName +
+                                    " with a Take Down!\r\n");
+    EXPECT_EQ(match->text1->toPlainText(), QStringList({"Exploding Barbed Wire Ladder Deathmatch:", cut, "",
+                                                        "The Match starts!", cut, cut, ""})
+                                               .join(u'\n'));
 }
 
 // A move hands the turn back to the category list without the focus passing through the log on the

@@ -202,6 +202,26 @@ TEST_F(MatchSetup, OkLoadsBothWrestlersAndStartsTheMatch) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// Names of any length are listed shortened to ShownTextLimit characters and "…", still sorted by the
+// whole name ignoring case; OK loads the whole names of the chosen entries, not their shortened texts.
+TEST_F(MatchSetup, LongNamesShowShortenedAndLoadWhole) {
+    const QString head(ShownTextLimit + 100, u'x');
+    writeRoster(Record(head + QStringLiteral("b")) + Record(QStringLiteral("Ace")) +
+                Record(head + QStringLiteral("A")));
+    Match* setup = fromMenu();
+    ASSERT_NE(setup, nullptr);
+    const QString cut = QString(ShownTextLimit, u'x') + QChar(0x2026);
+    EXPECT_EQ(items(setup->Combo1), (QStringList{"Ace", cut, cut}));
+    EXPECT_EQ(items(setup->Combo2), items(setup->Combo1));
+    setup->Combo1->setCurrentIndex(1);
+    setup->Combo2->setCurrentIndex(2);
+    QTest::mouseClick(setup->Command1, Qt::LeftButton);
+    ASSERT_NE(shown<hardcore>(), nullptr);
+    EXPECT_EQ(Player.Name, head + QStringLiteral("A"));
+    EXPECT_EQ(Cpu.Name, head + QStringLiteral("b"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 // The roster changed behind the setup screen: OK says why, then returns to the menu.
 TEST_F(MatchSetup, OkAfterTheRosterChangedReturnsToTheMenu) {
     const std::pair<const char*, std::optional<QByteArray>> changes[] = {

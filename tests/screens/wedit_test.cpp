@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 class Editor : public ScreenTest {
@@ -77,6 +79,22 @@ TEST_F(Editor, ManagerNameFollowsTheManagerStyle) {
     EXPECT_FALSE(editor->Text6->isEnabled());
     EXPECT_EQ(background(editor->Text6), LightGrey);
     EXPECT_EQ(editor->Text6->text(), QStringLiteral("Ravella"));
+}
+
+// A manager name kept in the disabled box is drawn clearly darker than the box's light grey, which
+// stays as it is around the text.
+TEST_F(Editor, AKeptManagerNameIsReadableInTheDisabledBox) {
+    editor->Text6->setText(QStringLiteral("WWWW"));
+    ASSERT_FALSE(editor->Text6->isEnabled());
+    const QImage drawn = editor->Text6->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width() / 2; ++x) {
+            darkest = std::min(darkest, qGray(drawn.pixel(x, y)));
+        }
+    }
+    EXPECT_LT(darkest, 100);
+    EXPECT_EQ(drawn.pixelColor(drawn.width() - 8, drawn.height() / 2), LightGrey);
 }
 
 // Tab runs through the boxes as laid down, the manager name before the manager style, skipping the
