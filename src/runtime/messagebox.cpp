@@ -1,6 +1,7 @@
 #include "runtime/messagebox.h"
 
 #include "runtime/screenswitch.h"
+#include "runtime/showntext.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -38,7 +39,9 @@ QString currentExceptionText() {
 
 } // namespace
 
-void ShowMessage(const QString& text) {
+void ShowMessage(const QString& message) {
+    // A message may quote a roster text of any length; a huge one would stall the box's layout.
+    const QString text = ShownLines(message);
     if (const auto& sink = messageSink()) {
         sink(text);
         return;

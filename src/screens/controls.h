@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/showntext.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
@@ -13,16 +15,6 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-
-// Roster texts (names, abbreviations, finishers, managers) may be of any length; a screen shows at most
-// this many characters of one, then "…", so that a hostile roster cannot stall the drawing. The full
-// text stays with the control's data wherever the game reads it back.
-constexpr qsizetype ShownTextLimit = 500;
-
-// The text as a control shows it: unchanged up to the limit, else its first characters and "…".
-QString ShownText(const QString& text);
-// Each line of the text as ShownText shows it; the line breaks (LF, CR, paragraph separator) are kept.
-QString ShownLines(QStringView text);
 
 // A list of texts that shows each as ShownText and gives the full text as Qt::UserRole, like a drop-down
 // item's data. Sorting and searching see the full texts.

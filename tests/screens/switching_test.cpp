@@ -173,6 +173,19 @@ TEST_F(Switching, MessageBoxShowsPlainTextUnderTheProgramTitle) {
     EXPECT_EQ(buttons.size(), 1);
 }
 
+// A message may quote a roster text of any length: each of its lines shows at most the limit, so a
+// hostile name cannot stall the box.
+TEST_F(Switching, AMessageShowsHugeLinesShortened) {
+    const QString huge(100'000, QChar(u'x'));
+    ShowMessage(QStringLiteral("No wrestler \"") + huge + QStringLiteral("\".\nTry again."));
+    ASSERT_EQ(messages.size(), 1);
+    const QStringList lines = messages[0].text.split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].size(), ShownTextLimit + 1);
+    EXPECT_TRUE(lines[0].endsWith(QChar(0x2026)));
+    EXPECT_EQ(lines[1], QStringLiteral("Try again."));
+}
+
 // An exception escaping a handler never crosses the event loop: its box, then the end.
 TEST_F(Switching, AnEscapingExceptionStopsTheProgramWithItsReason) {
     struct Throwing : QObject {

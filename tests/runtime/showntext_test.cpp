@@ -1,4 +1,4 @@
-#include "screens/controls.h"
+#include "runtime/showntext.h"
 
 #include <gtest/gtest.h>
 
