@@ -1,6 +1,6 @@
 // Opening the match setup screen on big rosters: the menu's "Match" click, from the roster's reading to
 // the setup screen painted with both wrestler lists filled and sorted, offscreen. Next to it, in the same
-// run, `sed | sort -f` over the same file.
+// run, `sed | sort -f` over the same file. Also the opening of the player's drop-down on those lists.
 #include "benchkit.h"
 #include "offscreen.h"
 
@@ -8,6 +8,7 @@
 #include "screens/mains.h"
 #include "screens/match.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileInfo>
 
@@ -66,6 +67,40 @@ void OpenSetupScreen(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * records);
 }
 
+// The first opening of the player's drop-down on a fresh setup screen, from the click to the list
+// shown (later openings reuse what the first one laid out). Opening and closing the screen are not timed.
+void OpenWrestlerList(benchmark::State& state) {
+    const int records = static_cast<int>(state.range(0));
+    SetRosterFolderForTesting(QFileInfo(CachedRoster(records).path).path());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* menu = new Mains;
+        ShowScreen(menu);
+        Settle();
+        int paints = 0;
+        Match* setup = OpenFromMenu(menu, paints);
+        if (!setup) {
+            state.SkipWithError("the setup screen did not open");
+            break;
+        }
+        state.ResumeTiming();
+
+        setup->Combo1->showPopup();
+        Settle();
+
+        state.PauseTiming();
+        const bool shown = setup->Combo1->view()->isVisible();
+        setup->Combo1->hidePopup();
+        CloseScreen(setup);
+        Settle();
+        state.ResumeTiming();
+        if (!shown) {
+            state.SkipWithError("the list did not open");
+            break;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +110,10 @@ int main(int argc, char** argv) {
     for (int n : rosterSizes)
         open->Arg(n);
     open->Unit(benchmark::kMillisecond)->UseRealTime();
+    auto* list = benchmark::RegisterBenchmark("OpenWrestlerList", OpenWrestlerList);
+    for (int n : rosterSizes)
+        list->Arg(n);
+    list->Unit(benchmark::kMillisecond)->UseRealTime();
 
     return RunBenchmarksWithRatios(
         argc, argv,
