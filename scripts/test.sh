@@ -16,7 +16,7 @@ werror=OFF
 step() { printf '\n== %s\n' "$*"; }
 
 step "build and test (build/)"
-cmake -S . -B build -G Ninja -DSKARNOX_WERROR=$werror >/dev/null
+cmake -S . -B build -G Ninja -DBUILD_TESTING=ON -DSKARNOX_WERROR=$werror >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 
