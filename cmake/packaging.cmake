@@ -26,16 +26,7 @@ foreach(size IN LISTS SKARNOX_ICON_SIZES)
 endforeach()
 install(FILES ${SKARNOX_METAINFO_FILE} DESTINATION share/metainfo)
 
-# Installing over an existing game folder keeps the player's roster.
-string(CONFIGURE [[
-    set(roster "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/wrs.dat")
-    if(EXISTS "${roster}")
-        message(STATUS "Kept: ${roster}")
-    else()
-        file(INSTALL DESTINATION "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}" TYPE FILE FILES "@PROJECT_SOURCE_DIR@/assets/wrs.dat")
-    endif()
-]] skarnox_install_roster @ONLY)
-install(CODE "${skarnox_install_roster}")
+include(${CMAKE_CURRENT_LIST_DIR}/install-roster.cmake)
 
 set(CPACK_PACKAGE_NAME skarnox)
 set(CPACK_PACKAGE_VENDOR "The Skarnox developers")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a group of tasks needs, skipping those already present.
-#   usage: scripts/deps.sh build|test|release ...
+#   usage: scripts/deps.sh build|test|release|windows ...
 # Works as root, or as a user with sudo. Safe to run again: it installs only what is missing.
 set -euo pipefail
 
@@ -9,6 +9,10 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-qp
 test_packages=(clang-format libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev valgrind
     xvfb xauth xdotool x11-utils)
 release_packages=(desktop-file-utils appstream file)
+# The Windows build: the MinGW-w64 cross compiler, Wine to test under, dpkg-dev for qtbase's source,
+# zip for the portable folder, ImageMagick for the exe's icon.
+windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+    binutils-mingw-w64-x86-64 wine64 wine dpkg-dev zip unzip imagemagick)
 
 wanted=()
 for group in "$@"; do
@@ -16,8 +20,9 @@ for group in "$@"; do
     build) wanted+=("${build_packages[@]}") ;;
     test) wanted+=("${test_packages[@]}") ;;
     release) wanted+=("${release_packages[@]}") ;;
+    windows) wanted+=("${windows_packages[@]}") ;;
     *)
-        echo "deps.sh: unknown group '$group' (build, test or release)" >&2
+        echo "deps.sh: unknown group '$group' (build, test, release or windows)" >&2
         exit 2
         ;;
     esac

@@ -70,7 +70,8 @@ QProgressBar* healthBar(QWidget* parent, const QRect& box, const QString& name) 
 QIcon blowtorch() {
     QIcon icon;
     for (const char* file :
-         {":/icons/blowtorch-16.png", ":/icons/blowtorch-32.png", ":/icons/blowtorch.svg"}) {
+         {":/icons/blowtorch-16.png", ":/icons/blowtorch-32.png", ":/icons/blowtorch.svg",
+          ":/icons/blowtorch-48.png", ":/icons/blowtorch-256.png"}) { // the last two: builds without SVG
         if (QFile::exists(QString::fromLatin1(file))) {
             icon.addFile(QString::fromLatin1(file));
         }

@@ -123,13 +123,7 @@ expected=$E2E_DIR/expected.dat
     printf '%s\r\n' '<b>Rex</b> R'$'\xe9' 'Rex' '320' "6'1" 4 5 'The "Rex" Driver' 4 2 'Ravella'
     printf '%s\r\n' 'Zed Vortex' 'ZV' '250' "5'11" 1 5 'Vortex Lock' 1 0 'Mo'
 } >"$expected"
-e2e_until 5 cmp -s "$expected" "$ROSTER" || {
-    echo "--- expected end of the roster ---" >&2
-    tail -c 160 "$expected" | od -c >&2
-    echo "--- its end as saved ---" >&2
-    tail -c 160 "$ROSTER" | od -c >&2
-    e2e_fail "the roster is not the starter roster followed by the two saved records"
-}
+e2e_expect_roster "$expected" "$ROSTER" "the roster is not the starter roster followed by the two saved records"
 e2e_log "roster: the starter's $(stat -c %s "$E2E_STARTER_ROSTER") bytes, then the two records"
 e2e_shot "$editor" wedit-after-save
 menu=$(hand_over "$editor" 1920 5280 1335 255 "$E2E_MENU") # Back

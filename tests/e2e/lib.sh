@@ -175,6 +175,17 @@ e2e_wait_gone() {
 # fixed in size, without decorations, and kept out of the task bar (a utility window or the
 # skip-taskbar state).
 e2e_check_screen() {
+    local window=$1 name=$2
+    e2e_check_placement "$@"
+    local props
+    props=$(xprop -id "$window" _NET_WM_WINDOW_TYPE _NET_WM_STATE)
+    grep -Eq '_NET_WM_WINDOW_TYPE_UTILITY|_NET_WM_STATE_SKIP_TASKBAR' <<<"$props" ||
+        e2e_fail "$name would show in the task bar: $props"
+    e2e_log "$name: off the task bar"
+}
+
+# The same without the task bar: size, centred, fixed, frameless.
+e2e_check_placement() {
     local window=$1 name=$2 want_w=$3 want_h=$4
     local WIDTH HEIGHT X Y SCREEN WINDOW # set by getwindowgeometry --shell
     eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -185,7 +196,7 @@ e2e_check_screen() {
         e2e_fail "$name is at $X,$Y, expected centred at $want_x,$want_y"
 
     local props
-    props=$(xprop -id "$window" WM_NORMAL_HINTS _MOTIF_WM_HINTS _NET_WM_WINDOW_TYPE _NET_WM_STATE)
+    props=$(xprop -id "$window" WM_NORMAL_HINTS _MOTIF_WM_HINTS)
     { grep -q "minimum size: $want_w by $want_h" <<<"$props" && grep -q "maximum size: $want_w by $want_h" <<<"$props"; } ||
         e2e_fail "$name can be resized: $props"
     # _MOTIF_WM_HINTS: flags, functions, decorations, ...; flag 0x2 says the decorations field counts.
@@ -193,9 +204,7 @@ e2e_check_screen() {
     motif=$(sed -n 's/^_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = //p' <<<"$props")
     IFS=', ' read -ra motif <<<"$motif"
     ((${#motif[@]} >= 3 && (motif[0] & 2) && motif[2] == 0)) || e2e_fail "$name has a window frame: $props"
-    grep -Eq '_NET_WM_WINDOW_TYPE_UTILITY|_NET_WM_STATE_SKIP_TASKBAR' <<<"$props" ||
-        e2e_fail "$name would show in the task bar: $props"
-    e2e_log "$name: ${WIDTH}x${HEIGHT} at $X,$Y, fixed, frameless, off the task bar"
+    e2e_log "$name: ${WIDTH}x${HEIGHT} at $X,$Y, fixed, frameless"
 }
 
 # Clicks (or double-clicks with "2") at logical pixel x, y inside the window. The X server handles the
@@ -237,6 +246,18 @@ e2e_shot() {
 
 # Prints "r g b" of logical pixel x, y of a window.
 e2e_pixel() { "$E2E_GRAB" pixel "$1" "$2" "$3"; }
+
+# Waits until the roster $2 holds exactly the bytes of $1; else shows both ends and fails with $3.
+e2e_expect_roster() {
+    local expected=$1 roster=$2 what=$3
+    e2e_until 10 cmp -s "$expected" "$roster" || {
+        echo "--- expected end of the roster ---" >&2
+        tail -c 160 "$expected" | od -c >&2
+        echo "--- its end as saved ---" >&2
+        tail -c 160 "$roster" | od -c >&2
+        e2e_fail "$what"
+    }
+}
 
 # Waits for the game to end and checks its exit status.
 e2e_expect_exit() {

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Checks an unpacked Windows game folder: exactly the expected files; a windowed x86-64 exe with its
+# icon and version information; every binary stripped; every DLL a binary imports either beside it
+# or a part of Windows (looked up in a Wine prefix's system32); the starter roster unchanged.
+#   usage: check-windows-folder.sh <folder> <version> <starter roster> <wine prefix>
+set -euo pipefail
+
+folder=$1 version=$2 starter=$3 prefix=$4
+fail() {
+    echo "check-windows-folder.sh: $*" >&2
+    exit 1
+}
+
+expected=(skarnox.exe wrs.dat README.md LICENSE LICENSE.LiberationFonts
+    Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll
+    libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll
+    licenses/mingw-w64-gcc.txt licenses/mingw-w64.txt
+    licenses/qt/LGPL-3.0-only.txt licenses/qt/GPL-3.0-only.txt)
+missing=()
+for file in "${expected[@]}"; do
+    [[ -f $folder/$file ]] || missing+=("$file")
+done
+[[ ${#missing[@]} -eq 0 ]] || fail "missing: ${missing[*]}"
+# Nothing else, but for the further licence texts of Qt and of the code it bundles.
+extra=$(cd "$folder" && find . -type f | sed 's|^\./||' | grep -v '^licenses/qt/' |
+    grep -vxF -f <(printf '%s\n' "${expected[@]}") || true)
+[[ -z $extra ]] || fail "unexpected files: $extra"
+
+cmp -s "$folder/wrs.dat" "$starter" || fail "wrs.dat is not the starter roster"
+
+objdump=x86_64-w64-mingw32-objdump
+header=$($objdump -p "$folder/skarnox.exe")
+grep -q 'file format pei-x86-64' <<<"$header" || fail "skarnox.exe is not a 64-bit Windows program"
+grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$header" || fail "skarnox.exe would open a console window"
+
+resources=$(x86_64-w64-mingw32-windres -i "$folder/skarnox.exe" -O rc | grep -v '^  0x')
+grep -q 'RT_GROUP_ICON' <<<"$resources" || fail "skarnox.exe has no icon"
+[[ $(grep -c 'RT_ICON' <<<"$resources") -ge 4 ]] || fail "skarnox.exe's icon lacks its sizes"
+for value in '"ProductName", "Skarnox"' "\"ProductVersion\", \"$version\"" "\"FileVersion\", \"$version\""; do
+    grep -qF "VALUE $value" <<<"$resources" || fail "skarnox.exe's version information lacks $value"
+done
+
+system32=$prefix/drive_c/windows/system32
+[[ -d $system32 ]] || fail "no Wine prefix at $prefix to look up system DLLs in"
+while read -r binary; do
+    $objdump -h "$folder/$binary" | grep -q '\.debug' && fail "$binary is not stripped"
+    while read -r dll; do
+        found=$(find "$folder" "$system32" -maxdepth 1 -iname "$dll" -print -quit)
+        [[ -n $found ]] || fail "$binary needs $dll, which is neither in the folder nor part of Windows"
+    done < <($objdump -p "$folder/$binary" | sed -n 's/^[[:space:]]*DLL Name: //p')
+done < <(cd "$folder" && find . -name '*.exe' -o -name '*.dll' | sed 's|^\./||')
+echo "check-windows-folder.sh: $folder holds every file, and every binary finds its DLLs"
