@@ -45,6 +45,8 @@ system32=$prefix/drive_c/windows/system32
 while read -r binary; do
     $objdump -h "$folder/$binary" | grep -q '\.debug' && fail "$binary is not stripped"
     while read -r dll; do
+        # API sets are names Windows resolves to its own DLLs, not files.
+        [[ ${dll,,} == api-ms-win-* || ${dll,,} == ext-ms-win-* ]] && continue
         found=$(find "$folder" "$system32" -maxdepth 1 -iname "$dll" -print -quit)
         [[ -n $found ]] || fail "$binary needs $dll, which is neither in the folder nor part of Windows"
     done < <($objdump -p "$folder/$binary" | sed -n 's/^[[:space:]]*DLL Name: //p')

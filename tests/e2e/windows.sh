@@ -8,10 +8,13 @@
 # runner, the build's wine-run.sh, finds the DLLs); or an unpacked game folder, copied without its
 # roster, so the save creates wrs.dat (the runner is then plain wine: the folder has its DLLs).
 # The runner's Wine prefix must be running (scripts/wine-session.sh).
+# With the case "scaled" last, it only starts skarnox.exe on a 120 dpi Windows desktop (a display
+# scale of 1.25) and checks that the menu is drawn at that scale, its picture too, then exits.
 E2E_WINE_RUN=$1
 E2E_WINSTYLE=$2
 shift 2
 source "$(dirname "$0")/lib.sh"
+E2E_CASE=${1:-}
 
 command -v wine >/dev/null || {
     echo "e2e: wine is not installed (bash scripts/deps.sh windows installs it)" >&2
@@ -53,6 +56,33 @@ check_screen() { # <window> <name> <width> <height> <exact title>
 
 shots=windows-
 [[ -d $E2E_GAME_BINARY ]] && shots=windows-folder-
+
+# True when pixel x, y of window $1 is brighter than $4 on every channel.
+brighter_than() {
+    local rgb
+    read -ra rgb <<<"$(e2e_pixel "$1" "$2" "$3")" || return 1
+    ((${#rgb[@]} == 3 && rgb[0] > $4 && rgb[1] > $4 && rgb[2] > $4))
+}
+
+if [[ $E2E_CASE == scaled ]]; then
+    desktop='HKCU\Control Panel\Desktop'
+    wine_reg() { "$E2E_WINE_RUN" reg "$@" </dev/null >/dev/null 2>&1; }
+    wine_reg add "$desktop" /v LogPixels /t REG_DWORD /d 120 /f || e2e_fail "could not set 120 dpi"
+    trap 'wine_reg delete "$desktop" /v LogPixels /f; e2e_cleanup' EXIT
+    e2e_start_xvfb
+    e2e_install_game
+    e2e_start_game
+    menu=$(e2e_wait_window "$E2E_MENU" 90)
+    # 481 x 335 at 1.25, and the lit ring canvas of the picture (drawn by the build at 599 x 418) where
+    # it lies at that scale; a picture not drawn leaves the screen's dark background there.
+    check_screen "$menu" Mains 601 419 'WinSkarnox: Gorvisk Edition - v0.666'
+    e2e_until 10 brighter_than "$menu" 375 250 100 ||
+        e2e_fail "the picture is not drawn at 1.25: pixel 375,250 is $(e2e_pixel "$menu" 375 250)"
+    e2e_shot "$menu" windows-mains-120dpi
+    e2e_click "$menu" 80 350 # Exit, at 1.25
+    e2e_expect_exit 0 30
+    exit 0
+fi
 
 e2e_start_xvfb
 # Wine types a character only from a key of a keyboard layout it knows; on the French one é has its
