@@ -9,10 +9,11 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-qp
 test_packages=(clang-format libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev valgrind
     xvfb xauth xdotool x11-utils)
 release_packages=(desktop-file-utils appstream file)
-# The Windows build: the MinGW-w64 cross compiler, Wine to test under, dpkg-dev for qtbase's source,
-# zip for the portable folder, ImageMagick for the exe's icon.
+# The Windows build: the MinGW-w64 cross compiler, Wine to test under, dpkg-dev for qtbase's source
+# (apt-get source), unzip to check the portable zip, and the French keyboard layout the Windows
+# end-to-end test types é with (xkb-data, with setxkbmap).
 windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-    binutils-mingw-w64-x86-64 wine64 wine dpkg-dev zip unzip imagemagick)
+    binutils-mingw-w64-x86-64 wine64 wine dpkg-dev unzip xkb-data x11-xkb-utils)
 
 wanted=()
 for group in "$@"; do

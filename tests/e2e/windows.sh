@@ -7,7 +7,7 @@
 # <game> is skarnox.exe, which plays in a folder of its own with the starter roster beside it (the
 # runner, the build's wine-run.sh, finds the DLLs); or an unpacked game folder, copied without its
 # roster, so the save creates wrs.dat (the runner is then plain wine: the folder has its DLLs).
-# The runner's Wine prefix must be running (scripts/wine-session.sh).
+# The Wine prefix WINEPREFIX names must be running (scripts/wine-session.sh).
 # With the case "scaled" last, it only starts skarnox.exe on a 120 dpi Windows desktop (a display
 # scale of 1.25) and checks that the menu is drawn at that scale, its picture too, then exits.
 E2E_WINE_RUN=$1
@@ -16,6 +16,7 @@ shift 2
 source "$(dirname "$0")/lib.sh"
 E2E_CASE=${1:-}
 
+[[ -n ${WINEPREFIX:-} ]] || e2e_fail "WINEPREFIX names no Wine prefix"
 command -v wine >/dev/null || {
     echo "e2e: wine is not installed (bash scripts/deps.sh windows installs it)" >&2
     [[ ${CI:-} == true ]] && exit 1
@@ -35,6 +36,9 @@ e2e_install_game() {
 }
 
 e2e_start_game() {
+    # Wine's desktop opens on the game's display only when no earlier one is still going away.
+    bash "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-session.sh" settle "$WINEPREFIX" ||
+        e2e_fail "Wine's desktop of an earlier run does not end"
     (
         cd /
         exec "$E2E_WINE_RUN" "$E2E_GAME_DIR/skarnox.exe" </dev/null >"$E2E_DIR/game.log" 2>&1
@@ -68,7 +72,13 @@ if [[ $E2E_CASE == scaled ]]; then
     desktop='HKCU\Control Panel\Desktop'
     wine_reg() { "$E2E_WINE_RUN" reg "$@" </dev/null >/dev/null 2>&1; }
     wine_reg add "$desktop" /v LogPixels /t REG_DWORD /d 120 /f || e2e_fail "could not set 120 dpi"
-    trap 'wine_reg delete "$desktop" /v LogPixels /f; e2e_cleanup' EXIT
+    restore_dpi() {
+        local status=$?
+        wine_reg delete "$desktop" /v LogPixels /f
+        (exit "$status") # e2e_cleanup ends with the test's status
+        e2e_cleanup
+    }
+    trap restore_dpi EXIT
     e2e_start_xvfb
     e2e_install_game
     e2e_start_game
