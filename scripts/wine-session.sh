@@ -53,7 +53,12 @@ start)
         echo "wine-session.sh: creating the Wine prefix $prefix"
         timeout 300 setsid wine wineboot -i </dev/null >/dev/null 2>&1
     fi
-    setsid wineserver -p </dev/null >/dev/null 2>&1
+    # A server still running (it lingers a few seconds after its last program) cannot be made
+    # persistent: wait for it to end, then start the persistent one.
+    if ! setsid wineserver -p </dev/null >/dev/null 2>&1; then
+        timeout 60 wineserver -w </dev/null >/dev/null 2>&1 || true
+        setsid wineserver -p </dev/null >/dev/null 2>&1
+    fi
     timeout 300 setsid wine wineboot </dev/null >/dev/null 2>&1
     settle
     ;;

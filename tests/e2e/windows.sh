@@ -75,6 +75,7 @@ if [[ $E2E_CASE == scaled ]]; then
     restore_dpi() {
         local status=$?
         wine_reg delete "$desktop" /v LogPixels /f
+        set +e
         (exit "$status") # e2e_cleanup ends with the test's status
         e2e_cleanup
     }
