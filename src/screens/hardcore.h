@@ -7,7 +7,6 @@
 
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QListWidget>
 #include <QStaticText>
 #include <QTextEdit>
 
@@ -15,6 +14,7 @@
 #include <optional>
 
 class ClickLabel;
+class ListBox;
 class Picture;
 class QComboBox;
 class QProgressBar;
@@ -27,6 +27,9 @@ class ActionPanel : public QGroupBox {
 public:
     explicit ActionPanel(QWidget* parent);
 
+    const QFont& captionFont() const { return font; }
+    QColor captionColour() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -35,16 +38,6 @@ private:
     QFontMetrics metrics;
     std::optional<QStaticText> caption; // the title as last laid out
     int captionWidth = 0;
-};
-
-// A list box whose first arrow key, while nothing is selected, selects the first entry.
-class ListBox : public QListWidget {
-    Q_OBJECT
-public:
-    using QListWidget::QListWidget;
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
 };
 
 // The commentary log: it never keeps the focus and lets no typed character through.

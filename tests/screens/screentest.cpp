@@ -2,6 +2,7 @@
 
 #include "roster/roster.h"
 #include "runtime/messagebox.h"
+#include "runtime/programend.h"
 
 #include <QApplication>
 #include <QFile>
