@@ -71,7 +71,8 @@ QString UnopenedDisplayLine(QByteArrayView platforms, QByteArrayView x11, QByteA
     const QList<QByteArray> names =
         (platforms.isEmpty() ? QByteArray("xcb") : platforms.toByteArray()).split(';');
     for (const QByteArray& entry : names) {
-        const QByteArray name = entry.left(entry.indexOf(':')).trimmed(); // "name:options"
+        const qsizetype options = entry.indexOf(':'); // "name:options"
+        const QByteArray name = (options < 0 ? entry : entry.left(options)).trimmed();
         QString display;
         if (name == "xcb") {
             display = x11.isEmpty() ? QString() : QString::fromLocal8Bit(x11) + QStringLiteral(" (DISPLAY)");

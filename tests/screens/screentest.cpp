@@ -77,3 +77,11 @@ void Activate(QWidget* screen) {
     QApplication::setActiveWindow(screen);
     EXPECT_TRUE(QTest::qWaitForWindowActive(screen));
 }
+
+void PrintTo(const QColor& colour, std::ostream* out) {
+    *out << "rgb(" << colour.red() << ", " << colour.green() << ", " << colour.blue() << ")";
+}
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
