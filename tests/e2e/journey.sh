@@ -199,7 +199,15 @@ done
 e2e_log "the health bars moved within $((turns - 2)) more Slaps"
 e2e_shot "$fight" hardcore-second-slap
 
-menu=$(hand_over "$fight" 5760 4920 1530 240 "$E2E_MENU") # "<-Leave Game"
+# The rule along the bottom is pure red, one pixel row (at 5160 twips) on the picture.
+[[ $(e2e_pixel "$fight" 150 344) == "255 0 0" ]] || e2e_fail "the rule is $(e2e_pixel "$fight" 150 344), not pure red"
+for row in 343 345; do
+    [[ $(e2e_pixel "$fight" 150 $row) != "255 0 0" ]] || e2e_fail "the rule is more than one pixel row high"
+done
+# "<-Leave Game" (5760, 4920, 1530 x 240) clicked at the right-hand end of its box, past its text.
+e2e_click "$fight" $(((5760 + 1530) / 15 - 2)) "$(e2e_mid 4920 240)"
+e2e_wait_gone "$fight"
+menu=$(e2e_wait_window "$E2E_MENU")
 expect_colour "$menu" $OVAL_X $OVAL_Y yellow "255 255 0"
 cmp -s "$expected" "$ROSTER" || e2e_fail "the match changed the roster"
 

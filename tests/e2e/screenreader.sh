@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The game as a screen reader reads it, through AT-SPI on a private session bus: the menu's and the
+# editor's labels carry the texts the player sees, and each new hint of the editor is announced.
+source "$(dirname "$0")/lib.sh"
+
+# Debian's own Python, which has python3-pyatspi (another python3 may come first on the PATH).
+PYTHON=/usr/bin/python3
+if ! "$PYTHON" -c 'import pyatspi' 2>/dev/null || ! command -v /usr/libexec/at-spi-bus-launcher >/dev/null; then
+    echo "e2e: python3-pyatspi or at-spi2-core is not installed (bash scripts/deps.sh test installs them)" >&2
+    [[ ${CI:-} == true ]] && exit 1
+    exit 77
+fi
+reader() { "$PYTHON" "$(dirname "$0")/screenreader.py" "$@"; }
+
+e2e_start_xvfb
+e2e_start_session_bus
+e2e_install_game starter
+# Qt serves the accessibility tree whenever the accessibility bus is up, whether or not the desktop
+# says a screen reader runs.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+e2e_start_game
+
+menu=$(e2e_wait_window "$E2E_MENU")
+reader labels "$E2E_GAME_PID" 'WinSkarnox: Gorvisk Edition - v0.666' \
+    WIN SKARNOX 'Gorvisk Edition' 'Created by: Skarn Gorvisk' Match Editor About Exit ||
+    e2e_fail "the menu does not read as shown"
+
+e2e_menu_entry "$menu" Editor
+e2e_wait_gone "$menu"
+editor=$(e2e_wait_window "$E2E_EDITOR")
+e2e_focus "$editor" # the name box has the focus, and its hint is shown
+first_hint='Example: Vance Morrow, don'"'"'t use "" please'
+reader labels "$E2E_GAME_PID" 'Wrestler Editor' 'Wrestler name:' 'Wrestler Abbreviation:' Weight: Height: \
+    Category: Style: 'Finisher name:' 'Finisher type:' 'Mananger Style:' 'Mananger Name:' "$first_hint" ||
+    e2e_fail "the editor does not read as shown"
+
+# A click into the weight box (Text3 at 120, 1560, 615 x 285) shows its hint, and the reader hears it.
+reader announced "$E2E_GAME_PID" 'Example: 320' \
+    xdotool mousemove --window "$editor" "$(e2e_mid 120 615)" "$(e2e_mid 1560 285)" click 1 ||
+    e2e_fail "the weight box's hint was not announced"
+e2e_shot "$editor" wedit-weight-hint
+# And the height box's, with its two double quotes.
+reader announced "$E2E_GAME_PID" 'Example: 6'"'"'1 (no "")' \
+    xdotool mousemove --window "$editor" "$(e2e_mid 960 615)" "$(e2e_mid 1560 285)" click 1 ||
+    e2e_fail "the height box's hint was not announced"
+e2e_log "screen reader passed"
