@@ -130,7 +130,7 @@ e2e_start_session_bus() {
     }
     dbus-daemon --session --nofork --print-address=9 9>"$E2E_DIR/bus" >"$E2E_DIR/bus.log" 2>&1 &
     E2E_BUS_PID=$!
-    e2e_until 30 grep -q . "$E2E_DIR/bus" || e2e_fail "the session bus did not start: $(cat "$E2E_DIR/bus.log")"
+    e2e_until 30 grep -qs . "$E2E_DIR/bus" || e2e_fail "the session bus did not start: $(cat "$E2E_DIR/bus.log")"
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$E2E_DIR/bus")
     export DBUS_SESSION_BUS_ADDRESS
     e2e_log "session bus at $DBUS_SESSION_BUS_ADDRESS"

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -341,7 +342,9 @@ TEST_F(MatchScreen, ADoubleClickAnywhereInTheMovesDoesIt) {
 // The whole box of "<-Leave Game" on its red face leaves the match, its right-hand end too.
 TEST_F(MatchScreen, TheRightHandEndOfLeaveGameLeaves) {
     const QRect face = TwipsRect(5760, 4920, 1530, 240);
+    const QPointer<hardcore> left = match;
+    // Through the window, as the platform delivers it; the closed screen may be gone afterwards.
     QTest::mouseClick(match->windowHandle(), Qt::LeftButton, {}, QPoint(face.right() - 1, face.center().y()));
     EXPECT_NE(shown<Mains>(), nullptr);
-    EXPECT_FALSE(match->isVisible());
+    EXPECT_TRUE(left.isNull() || !left->isVisible());
 }
