@@ -4,14 +4,11 @@
 #include "engine/matchview.h"
 #include "runtime/randomsource.h"
 #include "runtime/screenswitch.h"
+#include "screens/actionpanel.h"
 
-#include <QFontMetrics>
-#include <QGroupBox>
-#include <QStaticText>
 #include <QTextEdit>
 
 #include <memory>
-#include <optional>
 
 class ClickLabel;
 class ListBox;
@@ -19,26 +16,6 @@ class Picture;
 class QComboBox;
 class QProgressBar;
 class QPushButton;
-
-// The action panel: a black frame with a yellow caption. Its look is painted here so that its font
-// and colours do not pass on to the lists inside it.
-class ActionPanel : public QGroupBox {
-    Q_OBJECT
-public:
-    explicit ActionPanel(QWidget* parent);
-
-    const QFont& captionFont() const { return font; }
-    QColor captionColour() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QFont font;
-    QFontMetrics metrics;
-    std::optional<QStaticText> caption; // the title as last laid out
-    int captionWidth = 0;
-};
 
 // The commentary log: it never keeps the focus and lets no typed character through.
 class LogBox : public QTextEdit {

@@ -241,6 +241,19 @@ e2e_menu_entry() {
     e2e_click_control "$1" 240 $((360 + 1200 * row)) 1455 495
 }
 
+# Clicks a control of window $1 (twips $2..$5), waits until that window has gone and prints the id of
+# the window titled $6 that follows it.
+e2e_hand_over() {
+    e2e_click_control "$1" "$2" "$3" "$4" "$5"
+    e2e_wait_gone "$1"
+    e2e_wait_window "$6"
+}
+e2e_menu_to() { # <menu window> <entry> <title of the next screen>
+    e2e_menu_entry "$1" "$2"
+    e2e_wait_gone "$1"
+    e2e_wait_window "$3"
+}
+
 # Keyboard input goes to the window that holds the X input focus; with no window manager the
 # harness gives it explicitly before typing.
 e2e_focus() { xdotool windowfocus --sync "$1"; }

@@ -25,38 +25,25 @@ reader labels "$E2E_GAME_PID" 'WinSkarnox: Gorvisk Edition - v0.666' \
     WIN SKARNOX 'Gorvisk Edition' 'Created by: Skarn Gorvisk' Match Editor About Exit ||
     e2e_fail "the menu does not read as shown"
 
-# Clicks a control of window $1 (twips $2..$5), waits until that window has gone and prints the id of
-# the window titled $6 that follows it.
-hand_over() {
-    e2e_click_control "$1" "$2" "$3" "$4" "$5"
-    e2e_wait_gone "$1"
-    e2e_wait_window "$6"
-}
-menu_to() { # <menu window> <entry> <title of the next screen>
-    e2e_menu_entry "$1" "$2"
-    e2e_wait_gone "$1"
-    e2e_wait_window "$3"
-}
-
-credits=$(menu_to "$menu" About "$E2E_CREDITS")
+credits=$(e2e_menu_to "$menu" About "$E2E_CREDITS")
 reader labels "$E2E_GAME_PID" Form1 WIN SKARNOX 'Gorvisk Edition' Programmer: '"Gorvisk" Skarn Gorvisk' \
     Compiler/Tester: '"Torchy" Milo Brannock' 'Thanks to:' \
     'The Beta Testers (full list soon), Rusty Vell, Dana Okoro, the Ladder Crew, everyone on #skarnox, my family, friends, myself and you!' \
     'In Memory of:' 'Old Jonas Hale and Big Marta Rusk' HomePage: 'http://skarnox.example.org/' \
     'gorvisk@skarnox.example.org' ||
     e2e_fail "the credits do not read as shown"
-menu=$(hand_over "$credits" 1680 4560 1335 375 "$E2E_MENU") # You RULE!
+menu=$(e2e_hand_over "$credits" 1680 4560 1335 375 "$E2E_MENU") # You RULE!
 
-setup=$(menu_to "$menu" Match "$E2E_SETUP")
+setup=$(e2e_menu_to "$menu" Match "$E2E_SETUP")
 reader labels "$E2E_GAME_PID" Match Player: CPU: Match: Gimmick: \
     'Whatever you choose here will  take you to the exploding barbed wire ladder match in this version' ||
     e2e_fail "the setup screen does not read as shown"
-fight=$(hand_over "$setup" 4560 3480 855 255 "$E2E_FIGHT") # OK
+fight=$(e2e_hand_over "$setup" 4560 3480 855 255 "$E2E_FIGHT") # OK
 reader labels "$E2E_GAME_PID" 'Exploding Barbed Wire Ladder Deathmatch' Action: Move: On: ||
     e2e_fail "the match screen does not read as shown"
-menu=$(hand_over "$fight" 5760 4920 1530 240 "$E2E_MENU") # "<-Leave Game"
+menu=$(e2e_hand_over "$fight" 5760 4920 1530 240 "$E2E_MENU") # "<-Leave Game"
 
-editor=$(menu_to "$menu" Editor "$E2E_EDITOR")
+editor=$(e2e_menu_to "$menu" Editor "$E2E_EDITOR")
 e2e_focus "$editor" # the name box has the focus, and its hint is shown
 first_hint='Example: Vance Morrow, don'"'"'t use "" please'
 reader labels "$E2E_GAME_PID" 'Wrestler Editor' 'Wrestler name:' 'Wrestler Abbreviation:' Weight: Height: \

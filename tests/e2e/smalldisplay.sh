@@ -18,8 +18,6 @@ e2e_start_game
 menu=$(e2e_wait_window "$E2E_MENU")
 expect_at "$menu" Mains $(((640 - 481) / 2)) 0
 e2e_shot "$menu" small-display-mains
-e2e_menu_entry "$menu" Editor
-e2e_wait_gone "$menu"
-editor=$(e2e_wait_window "$E2E_EDITOR")
+editor=$(e2e_menu_to "$menu" Editor "$E2E_EDITOR")
 expect_at "$editor" wedit $(((640 - 227) / 2)) 0
 e2e_log "small display passed"
