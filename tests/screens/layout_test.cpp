@@ -53,6 +53,7 @@ struct Control {
     Font font;
     QColor colour;          // text, fill or line colour; invalid: the default one
     QColor background = {}; // text boxes: invalid when the design leaves the default
+    int lineWidth = 1;      // lines, in pixels
 };
 
 struct Design {
@@ -130,8 +131,8 @@ const QList<Design>& designs() {
              {"Label4", Box::Fitted, 2880, 2520, 0, 0, Bold, White},
              {"Combo4", Box::Given, 2880, 2760, 2535, 315, Default, {}},
              {"Label5", Box::Given, 360, 1800, 1935, 1035, Bold, White},
-             {"Line1", Box::Line, 2280, 2280, 2760, 1920, NoText, White},
-             {"Line2", Box::Line, 2280, 2280, 2760, 2640, NoText, White},
+             {"Line1", Box::Line, 2280, 2280, 2760, 1920, NoText, White, {}, 2},
+             {"Line2", Box::Line, 2280, 2280, 2760, 2640, NoText, White, {}, 2},
              {"Command2", Box::Given, 3600, 3480, 855, 255, Default, {}},
              {"Command1", Box::Given, 4560, 3480, 855, 255, Default, {}},
          }},
@@ -259,6 +260,7 @@ TEST_F(Layout, EveryControlHasTheBoxFontAndColoursOfTheDesign) {
                 ASSERT_NE(line, nullptr);
                 EXPECT_EQ(line->from(), TwipsPoint(control.x, control.y));
                 EXPECT_EQ(line->to(), TwipsPoint(control.width, control.height));
+                EXPECT_EQ(line->lineWidth(), control.lineWidth);
                 break;
             }
             }
