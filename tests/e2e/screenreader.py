@@ -4,9 +4,11 @@ caller). Two checks:
 
   screenreader.py labels <game pid> <window title> <label>...
       the window's labels in the accessibility tree carry exactly these texts (in any order)
-  screenreader.py announced <game pid> <text> <command>...
-      runs the command (a click), then waits until a label of the game announces the new name <text>
-      (an accessible-name change event), and finds that label in the tree with that name
+  screenreader.py announced <game pid> <text> <window> <x> <y> <away x> <away y>
+      clicks x, y of the X window, then waits until a label of the game announces the new name <text>
+      (an accessible-name change event), and finds that label in the tree with that name. The game
+      sends the event only once it has heard that someone listens: while nothing is heard, the click
+      goes to the away point and back again, every few seconds.
 
 Exits 0 when the check holds, 1 with the reason otherwise.
 """
@@ -68,7 +70,11 @@ def check_labels(pid, title, expected):
     print(f"screenreader: \"{title}\" reads {len(found)} labels as shown")
 
 
-def check_announced(pid, text, command):
+def click(window, x, y):
+    subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"], check=True)
+
+
+def check_announced(pid, text, window, target, away):
     app = application(pid)
     heard = []
     loop = GLib.MainLoop()
@@ -84,15 +90,19 @@ def check_announced(pid, text, command):
             pass
 
     def act():
-        subprocess.run(command, check=True)
-        return False
+        if heard and heard[-1] == text:
+            return False
+        click(window, *away)
+        click(window, *target)
+        return True  # again in a while, unless heard meanwhile
 
     def give_up():
         loop.quit()
         return False
 
     pyatspi.Registry.registerEventListener(on_name_changed, "object:property-change:accessible-name")
-    GLib.timeout_add(500, act)  # once the game has heard that someone listens
+    GLib.timeout_add(500, lambda: click(window, *target) and False)
+    GLib.timeout_add_seconds(4, act)
     GLib.timeout_add_seconds(WAIT_SECONDS, give_up)
     loop.run()
     pyatspi.Registry.deregisterEventListener(on_name_changed, "object:property-change:accessible-name")
@@ -107,8 +117,8 @@ def check_announced(pid, text, command):
 def main(argv):
     if len(argv) >= 4 and argv[1] == "labels":
         check_labels(int(argv[2]), argv[3], argv[4:])
-    elif len(argv) >= 5 and argv[1] == "announced":
-        check_announced(int(argv[2]), argv[3], argv[4:])
+    elif len(argv) == 9 and argv[1] == "announced":
+        check_announced(int(argv[2]), argv[3], argv[4], (argv[5], argv[6]), (argv[7], argv[8]))
     else:
         fail(__doc__)
 

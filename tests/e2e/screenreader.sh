@@ -50,13 +50,13 @@ reader labels "$E2E_GAME_PID" 'Wrestler Editor' 'Wrestler name:' 'Wrestler Abbre
     Category: Style: 'Finisher name:' 'Finisher type:' 'Mananger Style:' 'Mananger Name:' "$first_hint" ||
     e2e_fail "the editor does not read as shown"
 
-# A click into the weight box (Text3 at 120, 1560, 615 x 285) shows its hint, and the reader hears it.
-reader announced "$E2E_GAME_PID" 'Example: 320' \
-    xdotool mousemove --window "$editor" "$(e2e_mid 120 615)" "$(e2e_mid 1560 285)" click 1 ||
+# A click into the weight box (Text3 at 120, 1560, 615 x 285) shows its hint, and the reader hears it;
+# so does a click into the height box (Text4 at 960, 1560), whose hint has two double quotes. The name
+# box (Text1 at 120, 360, 3135 x 285) is where the reader clicks away to try again.
+away=("$(e2e_mid 120 3135)" "$(e2e_mid 360 285)")
+reader announced "$E2E_GAME_PID" 'Example: 320' "$editor" "$(e2e_mid 120 615)" "$(e2e_mid 1560 285)" "${away[@]}" ||
     e2e_fail "the weight box's hint was not announced"
 e2e_shot "$editor" wedit-weight-hint
-# And the height box's, with its two double quotes.
-reader announced "$E2E_GAME_PID" 'Example: 6'"'"'1 (no "")' \
-    xdotool mousemove --window "$editor" "$(e2e_mid 960 615)" "$(e2e_mid 1560 285)" click 1 ||
-    e2e_fail "the height box's hint was not announced"
+reader announced "$E2E_GAME_PID" 'Example: 6'"'"'1 (no "")' "$editor" "$(e2e_mid 960 615)" "$(e2e_mid 1560 285)" \
+    "${away[@]}" || e2e_fail "the height box's hint was not announced"
 e2e_log "screen reader passed"
