@@ -2,6 +2,7 @@
 
 #include "screens/wedit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -48,6 +49,9 @@ TEST_F(Editor, EachTextBoxShowsItsHintWhenFocused) {
         editor->Combo1->setFocus();
         box->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(editor->t->text(), QString::fromLatin1(hint));
+        // What a screen reader reads: the hint itself.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(editor->t)->text(QAccessible::Name),
+                  QString::fromLatin1(hint));
     }
     editor->Text4->setFocus();
     QTest::keyClick(editor->Text4, Qt::Key_Tab);
