@@ -1,4 +1,6 @@
 #include "runtime/application.h"
+#include "runtime/platformfile.h"
+#include "runtime/programfolder.h"
 #include "screens/look.h"
 #include "screens/module1.h"
 
@@ -15,6 +17,9 @@ bool isSet(const char* name) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A save past a file-size limit must fail with a message, not end the game in the middle of it.
+    platform::IgnoreFileSizeSignal();
+    ProgramFolder(); // found now, before anyone can replace the program file
     if (!isSet("QT_QPA_PLATFORM")) {
         if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
             std::fputs("skarnox: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "

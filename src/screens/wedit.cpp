@@ -11,8 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <limits>
-
 namespace {
 
 const QColor Yellow(255, 255, 0);
@@ -40,7 +38,7 @@ wedit::wedit() : Screen(QStringLiteral("Wrestler Editor"), 3405, 5625, Qt::black
     auto textBox = [&](const QRect& box) {
         auto* edit = new QLineEdit(this);
         edit->setGeometry(box);
-        edit->setMaxLength(std::numeric_limits<int>::max()); // no length limit
+        edit->setMaxLength(static_cast<int>(LongestText)); // what one line of the roster file holds
         edit->installEventFilter(this);
         return edit;
     };

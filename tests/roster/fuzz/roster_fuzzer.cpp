@@ -1,7 +1,8 @@
 // libFuzzer target over the roster reader and the code decoder: any bytes at all must split into lines
 // that put the input back together, give names only for whole records, and never crash.
 #include "roster/rosterformat.h"
-#include "runtime/textfile.h"
+#include "runtime/linereader.h"
+#include "runtime/windows1252.h"
 
 #include <QList>
 
@@ -71,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(brokenTail.has_value() == (lines.size() % RecordLines != 0));
     Check(read.problem.has_value() == (lines.isEmpty() || brokenTail.has_value()));
     if (brokenTail)
-        Check(read.problem->kind == RosterProblem::Kind::BrokenTail && read.problem->line == *brokenTail);
+        Check(read.problem->kind == RosterProblem::Kind::BrokenTail &&
+              read.problem->line == brokenTail->line);
 
     for (const QByteArray& line : lines) {
         const QString text = DecodeWindows1252(line);
