@@ -40,6 +40,28 @@ std::optional<QByteArray> ReadFrom(const platform::File& file, std::int64_t offs
     return bytes;
 }
 
+// True when bytes are one record as an append writes it: recordLines lines, each ended by CR LF and
+// holding no other CR or LF, after a CR LF of its own when lineEndFirst.
+bool IsOneRecord(QByteArrayView bytes, int recordLines, bool lineEndFirst) {
+    if (lineEndFirst) {
+        if (!bytes.startsWith("\r\n"))
+            return false;
+        bytes = bytes.sliced(2);
+    }
+    int lines = 0;
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        if (bytes[at] == '\n')
+            return false;
+        if (bytes[at] == '\r') {
+            if (at + 1 == bytes.size() || bytes[at + 1] != '\n')
+                return false;
+            ++lines;
+            ++at;
+        }
+    }
+    return lines == recordLines && bytes.endsWith("\r\n");
+}
+
 // True when the first size bytes of the file are whole records of recordLines lines.
 bool EndsOnARecordBoundary(const platform::File& file, std::int64_t size, int recordLines) {
     LineReader reader = FileStartLineReader(file, size);
@@ -114,7 +136,12 @@ NoteCheck CheckSaveNote(const QByteArray& notePath, const platform::File& file,
     const auto written = ReadFrom(file, note->before, tail);
     if (!written || QByteArrayView(*written) != QByteArrayView(note->bytes).first(tail))
         return ignored;
-    if (!EndsOnARecordBoundary(file, note->before, recordLines))
+    // The bytes before end in a line end, or the append began with one of its own.
+    char last = '\n';
+    if (note->before > 0 && file.ReadAt(&last, 1, note->before - 1) != 1)
+        return ignored;
+    if (!IsOneRecord(note->bytes, recordLines, last != '\r' && last != '\n') ||
+        !EndsOnARecordBoundary(file, note->before, recordLines))
         return ignored;
     return {NoteCheck::Finding::Proven, note->before};
 }

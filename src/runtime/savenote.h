@@ -24,8 +24,10 @@
 //    holds, and those bytes have the SHA-256 it gives (a note cut short by a kill fails this).
 // 3. The bytes from before to the end of the file are exactly a strict prefix of the note's bytes: only
 //    what the interrupted append wrote, not all of it, and nothing anyone wrote after it.
-// 4. before falls on a record boundary: the bytes before it are whole records. With 3, a cut never takes
-//    a whole record, since the note's bytes hold exactly one and a strict prefix of it is not one.
+// 4. before falls on a record boundary: the bytes before it are whole records. The note's bytes are one
+//    record as an append writes it (its lines each ended by CR LF, after a CR LF of its own exactly when the
+//    bytes before do not end in a line end). With 3, a cut never takes a whole record: a strict prefix of
+//    one record is not one, and it never takes the text of a line before it.
 // A note that fails any of these is ignored by readers and removed by the next append. One that cannot
 // be removed can never hide, cut or block a record: it proves itself at most for a cut-short piece of its
 // own record, and an append that cannot create its own note goes ahead without one.

@@ -369,3 +369,25 @@ TEST(AppendWrestler, RefusesARosterWithALineTooLongToRead) {
         << error->toStdString();
     EXPECT_EQ(roster.bytes(), bytes);
 }
+
+// A roster replaced at its path while a save waits for the lock (an editor saving by renaming) gets the
+// record: the save opens the file now at the path again, rather than writing into one nobody reads.
+TEST(AppendWrestler, WritesIntoTheFileAtThePathAfterWaitingForTheLock) {
+    RosterFolder roster;
+    roster.write(Fixture("whole.dat"));
+    HeldLock other(roster.file());
+    auto save = std::async(std::launch::async, [] { return AppendWrestler(Sample()); });
+    EXPECT_EQ(save.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    const QString replacement = roster.file() + QStringLiteral(".new");
+    {
+        QFile out(replacement);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(RecordNamed("Vance"));
+    }
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(roster.file()).constData()),
+        0);
+    other.release();
+    EXPECT_EQ(save.get(), std::nullopt);
+    EXPECT_EQ(roster.bytes(), RecordNamed("Vance") + SampleBytes);
+}
