@@ -90,9 +90,9 @@ int SyncFolder(const QByteArray& folder);
 // while the game runs.
 std::optional<QByteArray> ExecutableFolder();
 
-// The folder part of a path as the system reports the running program's file; a program file replaced
-// since it started is reported with " (deleted)" after its name, which is dropped.
-QByteArray FolderOfExecutablePath(QByteArray path);
+// The folder part of a path as the system reports the running program's file. A program file replaced
+// since it started is reported with " (deleted)" after its name, which goes with the name.
+QByteArray FolderOfExecutablePath(const QByteArray& path);
 
 // A write past the file-size limit fails with EFBIG instead of ending the program.
 void IgnoreFileSizeSignal();

@@ -137,10 +137,7 @@ int SyncFolder(const QByteArray& folder) {
     return handle.Sync();
 }
 
-QByteArray FolderOfExecutablePath(QByteArray path) {
-    static const QByteArray replaced = " (deleted)";
-    if (path.endsWith(replaced))
-        path.chop(replaced.size());
+QByteArray FolderOfExecutablePath(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf(PathSeparator);
     if (slash < 0)
         return {};
