@@ -139,8 +139,8 @@ TEST(ProgramFolder, StillReachesTheRosterBesideTheProgram) {
             }
         });
         EXPECT_EQ(printed, "Rex,Vance");
-        EXPECT_EQ(readBytes(folder + "/wrs.dat"), RecordNamed("Rex") + Lines({"Vance", "", "", "", "0", "0", "",
-                                                                             "0", "0", ""}));
+        EXPECT_EQ(readBytes(folder + "/wrs.dat"),
+                  RecordNamed("Rex") + Lines({"Vance", "", "", "", "0", "0", "", "0", "0", ""}));
         EXPECT_EQ(::access((elsewhere + "/wrs.dat").constData(), F_OK), -1) << "a roster appeared elsewhere";
     }
 }
