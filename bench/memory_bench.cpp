@@ -17,8 +17,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -78,10 +79,9 @@ double CpuMs() {
 double IdleCpuMs() {
     Settle();
     const double before = CpuMs();
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 2000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    QEventLoop idle;
+    QTimer::singleShot(2000, &idle, &QEventLoop::quit);
+    idle.exec();
     return CpuMs() - before;
 }
 
@@ -122,7 +122,9 @@ int Play(const QString& kind) {
                 match->do1_Click();
                 Settle();
             }
+            answer.stop();
             matchIdle = IdleCpuMs();
+            answer.start(50);
             match->Label4_Click();
             Settle();
         }
@@ -136,6 +138,7 @@ int Play(const QString& kind) {
     if (auto* editor = OpenScreen<wedit>()) {
         editor->Text1->setText(QString(LongestText, QLatin1Char('N')));
         editor->Text1->setFocus();
+        answer.stop();
         editorIdle = IdleCpuMs();
         editor->Command1_Click();
         Settle();
@@ -153,6 +156,7 @@ int main(int argc, char** argv) {
         StartOffscreenGame(argc, argv);
         return Play(QString::fromLocal8Bit(argv[1]));
     }
+    QCoreApplication app(argc, argv);
     int failed = 0;
     for (const char* roster : Rosters) {
         QProcess run;

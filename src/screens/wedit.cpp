@@ -5,11 +5,16 @@
 #include "screens/controls.h"
 #include "screens/mains.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleHints>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +31,26 @@ template <std::size_t N> void fill(QComboBox* list, const std::array<const char*
 
 std::int16_t code(const QComboBox* list) {
     return static_cast<std::int16_t>(list->currentIndex());
+}
+
+// A blinking caret repaints its box's whole text each time, which over a text of a megabyte keeps a core
+// busy while the player does nothing: past this length the caret stays still.
+constexpr qsizetype LongestBlinkingText = 64 * 1024;
+
+void KeepCaretStillOverLongTexts(const QList<QLineEdit*>& boxes) {
+    static const int blinking = QGuiApplication::styleHints()->cursorFlashTime();
+    const bool anyLong = std::any_of(boxes.begin(), boxes.end(), [](const QLineEdit* box) {
+        return box->text().size() > LongestBlinkingText;
+    });
+    const int wanted = anyLong ? 0 : blinking;
+    if (QGuiApplication::styleHints()->cursorFlashTime() == wanted)
+        return;
+    QGuiApplication::styleHints()->setCursorFlashTime(wanted);
+    if (auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget()); boxes.contains(focused)) {
+        // The caret takes the new time when its box gets the focus again.
+        focused->clearFocus();
+        focused->setFocus();
+    }
 }
 
 } // namespace
@@ -76,6 +101,12 @@ wedit::wedit() : Screen(QStringLiteral("Wrestler Editor"), 3405, 5625, Qt::black
     t->setAccessibleName(QStringLiteral("Hint"));
     Command1 = AddButton(this, QStringLiteral("Save Wrestler"), TwipsRect(1920, 4920, 1335, 255));
     Command2 = AddButton(this, QStringLiteral("Back"), TwipsRect(1920, 5280, 1335, 255));
+
+    const QList<QLineEdit*> boxes{Text1, Text2, Text3, Text4, Text5, Text6};
+    for (QLineEdit* box : boxes) {
+        connect(box, &QLineEdit::textChanged, this, [boxes] { KeepCaretStillOverLongTexts(boxes); });
+    }
+    KeepCaretStillOverLongTexts(boxes); // blinking again, whatever an earlier visit left
 
     // The manager name comes before the manager style, although it lies below it.
     QWidget* const order[] = {Text1, Text2,  Text3, Text4,  Combo1,   Combo2,
