@@ -140,12 +140,15 @@ int Play(const QString& kind) {
         editor->Text1->setFocus();
         answer.stop();
         editorIdle = IdleCpuMs();
+        answer.start(50);
         editor->Command1_Click();
         Settle();
         saved = editor->Text1->text().isEmpty();
     }
-    std::printf("%s: peak %.1f MiB, idle CPU over 2 s: match %.1f ms, editor %.1f ms, save %s\n",
-                qPrintable(kind), PeakKib() / 1024.0, matchIdle, editorIdle, saved ? "done" : "refused");
+    const QString match = matchIdle < 0 ? QStringLiteral("no match (no whole wrestler)")
+                                        : QStringLiteral("match %1 ms").arg(matchIdle, 0, 'f', 1);
+    std::printf("%s: peak %.1f MiB; idle CPU over 2 s: %s, editor %.1f ms; save %s\n", qPrintable(kind),
+                PeakKib() / 1024.0, qPrintable(match), editorIdle, saved ? "done" : "refused");
     return 0;
 }
 
