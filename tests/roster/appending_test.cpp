@@ -240,25 +240,42 @@ TEST(AppendWrestler, ReturnsTheSystemsReasonWhenTheFileCannotBeWritten) {
 
 // A write cut short by the file size limit is cut back: not a byte of the partial record stays.
 TEST(AppendWrestler, CutsAPartialWriteBack) {
-    RosterFolder roster;
-    const QByteArray before = Fixture("whole.dat");
-    roster.write(before);
+    // Each row: the roster before, and the room the size limit leaves after it. With a roster smaller
+    // than a save note, the note itself cannot be written either.
+    struct Case {
+        const char* what;
+        QByteArray before;
+        qsizetype room;
+    };
+    const Case cases[] = {
+        {"room for part of the record", Fixture("whole.dat"), 7},
+        {"room for part of the note", QByteArray(), 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RosterFolder roster;
+        roster.write(c.before);
 
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = static_cast<rlim_t>(before.size() + 7); // room for part of the record only
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const auto error = AppendWrestler(Sample());
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = static_cast<rlim_t>(c.before.size() + c.room);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const auto error = AppendWrestler(Sample());
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
 
-    ASSERT_TRUE(error);
-    EXPECT_TRUE(error->contains(QStringLiteral("File too large"))) << error->toStdString();
-    EXPECT_EQ(roster.bytes(), before);
-    ASSERT_EQ(AppendWrestler(Sample()), std::nullopt); // and the next save works
-    EXPECT_EQ(roster.bytes(), before + SampleBytes);
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->contains(QStringLiteral("File too large. The file is as it was.")))
+            << error->toStdString();
+        EXPECT_EQ(roster.bytes(), c.before);
+        // A failed save leaves nothing beside the roster.
+        EXPECT_EQ(QDir(roster.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"wrs.dat"});
+        ASSERT_EQ(AppendWrestler(Sample()), std::nullopt); // and the next save works
+        EXPECT_EQ(roster.bytes(), c.before + SampleBytes);
+    }
 }
 
 // A save waits while another game holds the roster's lock, and writes only once it is released.
