@@ -56,15 +56,19 @@ std::optional<QByteArray> EncodeWindows1252(QStringView text, QString* unfit) {
     if (auto bytes = EncodeExactly(text))
         return bytes;
     if (unfit) {
+        // The 256 characters of the code page, one for each byte, are all that it can hold.
+        static const QString held = [] {
+            QByteArray every(256, '\0');
+            for (int byte = 0; byte < 256; ++byte)
+                every[byte] = static_cast<char>(byte);
+            return DecodeWindows1252(every);
+        }();
         unfit->clear();
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            const QStringView character = text.mid(i, length);
-            if (!EncodeExactly(character)) {
-                *unfit = character.toString();
-                break;
-            }
-            i += length - 1;
+        const auto first = std::find_if(text.begin(), text.end(), [](QChar c) { return !held.contains(c); });
+        if (first != text.end()) {
+            const qsizetype at = first - text.begin();
+            const qsizetype length = first->isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+            *unfit = text.mid(at, length).toString();
         }
     }
     return std::nullopt;
