@@ -10,6 +10,7 @@
 #include "offscreen.h"
 
 #include "roster/roster.h"
+#include "screens/controls.h"
 #include "screens/hardcore.h"
 #include "screens/mains.h"
 #include "screens/match.h"

@@ -3,6 +3,7 @@
 #include "offscreen.h"
 
 #include "roster/roster.h"
+#include "screens/controls.h"
 #include "screens/hardcore.h"
 
 #include <benchmark/benchmark.h>

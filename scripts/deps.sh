@@ -7,7 +7,7 @@ set -euo pipefail
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
     fonts-liberation2)
 test_packages=(clang-format libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev valgrind
-    xvfb xauth xdotool x11-utils)
+    xvfb xauth xdotool x11-utils dbus-daemon at-spi2-core python3-pyatspi)
 release_packages=(desktop-file-utils appstream file)
 
 wanted=()

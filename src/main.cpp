@@ -1,4 +1,5 @@
 #include "runtime/application.h"
+#include "runtime/display.h"
 #include "runtime/platformfile.h"
 #include "runtime/programfolder.h"
 #include "screens/look.h"
@@ -7,35 +8,23 @@
 #include <QGuiApplication>
 
 #include <cstdio>
-
-namespace {
-
-bool isSet(const char* name) {
-    return !qEnvironmentVariableIsEmpty(name);
-}
-
-} // namespace
+#include <optional>
 
 int main(int argc, char** argv) {
     // A save past a file-size limit must fail with a message, not end the game in the middle of it.
     platform::IgnoreFileSizeSignal();
     ProgramFolder(); // found now, before anyone can replace the program file
-    if (!isSet("QT_QPA_PLATFORM")) {
-        if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
-            std::fputs("skarnox: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                       "start it from a desktop session.\n",
-                       stderr);
-            return 1;
-        }
-        // Under Wayland a window cannot place itself; through XWayland the screens open centred.
-        if (isSet("WAYLAND_DISPLAY")) {
-            qputenv("QT_QPA_PLATFORM", isSet("DISPLAY") ? "xcb;wayland" : "wayland;xcb");
-        }
+    if (const std::optional<QString> none = ChooseDisplay()) {
+        std::fprintf(stderr, "%s\n", none->toLocal8Bit().constData());
+        return 1;
     }
-
-    GameApplication app(argc, argv);
+    std::optional<GameApplication> app;
+    {
+        const DisplayOpening opening; // a display that cannot be opened: one line and exit status 1
+        app.emplace(argc, argv);
+    }
     QGuiApplication::setDesktopFileName(QStringLiteral("skarnox"));
     SetUpLook();
     Main();
-    return app.exec();
+    return app->exec();
 }

@@ -1,6 +1,6 @@
 #include "runtime/application.h"
 
-#include "runtime/messagebox.h"
+#include "runtime/fatalstop.h"
 
 #include <exception>
 

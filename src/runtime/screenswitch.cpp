@@ -1,6 +1,6 @@
 #include "runtime/screenswitch.h"
 
-#include "runtime/messagebox.h"
+#include "runtime/programend.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -17,10 +17,10 @@ QList<Screen*>& openScreens() {
 
 } // namespace
 
-Screen::Screen(const QString& caption, int widthTwips, int heightTwips, const QColor& background)
+Screen::Screen(const QString& caption, QSize size, const QColor& background)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), background(background) {
     setWindowTitle(caption);
-    setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+    setFixedSize(size);
 }
 
 void Screen::paintEvent(QPaintEvent* event) {
@@ -50,12 +50,17 @@ void ShowScreen(Screen* screen) {
         where = QGuiApplication::primaryScreen();
     }
     if (where) {
-        QRect frame = screen->frameGeometry();
-        frame.moveCenter(where->availableGeometry().center());
-        screen->move(frame.topLeft());
+        screen->move(PlacedOnDisplay(screen->frameGeometry().size(), where->availableGeometry()));
     }
     screen->show();
     screen->activateWindow();
+}
+
+QPoint PlacedOnDisplay(QSize frame, const QRect& available) {
+    QRect placed(QPoint(), frame);
+    placed.moveCenter(available.center());
+    return {frame.width() <= available.width() ? placed.left() : available.left(),
+            frame.height() <= available.height() ? placed.top() : available.top()};
 }
 
 void CloseScreen(Screen* screen) {

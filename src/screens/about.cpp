@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-about::about() : Screen(QStringLiteral("Form1"), 4575, 5010, Qt::black) {
+#include <iterator>
+
+about::about() : Screen(QStringLiteral("Form1"), TwipsSize(4575, 5010), Qt::black) {
     const QColor yellow(255, 255, 0);
     const QFont role = DesignFont("MS Sans Serif", 8.25);
     const QFont bold = DesignFont("MS Sans Serif", 8.25, true);
@@ -38,6 +40,14 @@ about::about() : Screen(QStringLiteral("Form1"), 4575, 5010, Qt::black) {
     AddLabel(this, QStringLiteral("gorvisk@skarnox.example.org"), TwipsPoint(120, 4200), bold, Qt::white);
     Command1 = AddButton(this, QStringLiteral("You RULE!"), TwipsRect(1680, 4560, 1335, 375));
     Command2 = AddButton(this, QStringLiteral("You Suck"), TwipsRect(3120, 4560, 1335, 375));
+    // The labels in the order made above, from the bottom of the stacking order up.
+    const char* const labels[] = {"Label2", "Label1", "Label3",  "Label4",  "Label5",  "Label6",  "Label7",
+                                  "Label8", "Label9", "Label10", "Label11", "Label12", "Label13", "Label14"};
+    const QList<QLabel*> made = findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (qsizetype i = 0; i < made.size() && i < qsizetype(std::size(labels)); ++i) {
+        made[i]->setObjectName(QString::fromLatin1(labels[i]));
+    }
+    NameControls({{Image1, "Image1"}, {Command1, "Command1"}, {Command2, "Command2"}});
     setTabOrder(Command1, Command2);
     Command1->setFocus();
 

@@ -1,7 +1,5 @@
 #include "screens/controls.h"
 
-#include "runtime/screenswitch.h"
-
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -31,8 +29,12 @@ QPoint TwipsPoint(int x, int y) {
     return {TwipsToPixels(x), TwipsToPixels(y)};
 }
 
+QSize TwipsSize(int width, int height) {
+    return {TwipsToPixels(width), TwipsToPixels(height)};
+}
+
 QRect TwipsRect(int x, int y, int width, int height) {
-    return {TwipsPoint(x, y), QSize(TwipsToPixels(width), TwipsToPixels(height))};
+    return {TwipsPoint(x, y), TwipsSize(width, height)};
 }
 
 QFont DesignFont(const char* family, double points, bool bold, bool underline) {
@@ -118,19 +120,30 @@ void Shape::paintEvent(QPaintEvent*) {
 }
 
 Line::Line(QWidget* parent, QPoint from, QPoint to, const QColor& colour, int width)
-    : QWidget(parent), colour(colour), width(width) {
+    : QWidget(parent), pen(colour), width(width) {
     const QRect box = QRect(from, to).normalized().adjusted(-width, -width, width, width);
     setGeometry(box);
-    this->from = from - box.topLeft();
-    this->to = to - box.topLeft();
+    start = from - box.topLeft();
+    end = to - box.topLeft();
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void Line::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (start.x() == end.x() || start.y() == end.y()) {
+        // Filled as whole pixels: a smoothed one-pixel pen on a pixel edge would spread over two rows
+        // at half strength, and the line would look dark and blurred.
+        const QRect along = QRect(start, end).normalized();
+        const int before = width / 2;
+        painter.fillRect(start.y() == end.y()
+                             ? QRect(along.left(), along.top() - before, along.width(), width)
+                             : QRect(along.left() - before, along.top(), width, along.height()),
+                         pen);
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(from, to);
+    painter.setPen(QPen(pen, width, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(start, end);
 }
 
 ClickLabel::ClickLabel(QWidget* parent, const QString& text, const QRect& box) : QAbstractButton(parent) {
@@ -155,12 +168,43 @@ void ClickLabel::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text());
 }
 
 void ClickLabel::mouseMoveEvent(QMouseEvent* event) {
     emit mouseMoved();
     QAbstractButton::mouseMoveEvent(event);
+}
+
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,
+                                                              const QEvent* event) const {
+    if (!index.isValid()) {
+        return QItemSelectionModel::NoUpdate; // the empty part below the entries
+    }
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    const bool unselects =
+        command.testAnyFlags(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle) ||
+        (command.testFlag(QItemSelectionModel::Clear) && !command.testFlag(QItemSelectionModel::Select));
+    if (unselects) {
+        return QItemSelectionModel::ClearAndSelect; // a Ctrl+click or Ctrl+Space selects all the same
+    }
+    return command;
+}
+
+void ListBox::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    // Qt makes the first entry current on focus without selecting it, so the first arrow key would
+    // skip it; with no current entry the first key selects the first entry.
+    if (selectedItems().isEmpty()) {
+        selectionModel()->clearCurrentIndex();
+    }
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        emit doubleClickedAnywhere();
+    }
 }
 
 namespace {
@@ -232,6 +276,12 @@ QComboBox* AddDropDown(QWidget* parent, const QRect& box) {
         list->setUniformItemSizes(true);
     }
     return combo;
+}
+
+void NameControls(std::initializer_list<std::pair<QObject*, const char*>> controls) {
+    for (const auto& [control, name] : controls) {
+        control->setObjectName(QString::fromLatin1(name));
+    }
 }
 
 void SetBaseColour(QWidget* widget, const QColor& colour) {

@@ -6,11 +6,14 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QListWidget>
 #include <QRect>
 #include <QString>
+#include <QStringListModel>
 #include <QWidget>
 
-#include <QStringListModel>
+#include <initializer_list>
+#include <utility>
 
 class QComboBox;
 class QLabel;
@@ -26,8 +29,14 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 };
 
+// The screens and their controls are laid out in twips; one logical pixel is 15 twips.
+inline int TwipsToPixels(int twips) {
+    return (twips + 7) / 15;
+}
+
 // Positions and sizes in twips, converted to logical pixels.
 QPoint TwipsPoint(int x, int y);
+QSize TwipsSize(int width, int height);
 QRect TwipsRect(int x, int y, int width, int height);
 
 // A font by its design name ("Arial", "MS Sans Serif"); the look set up at start maps the name to
@@ -78,24 +87,32 @@ private:
     QColor outline;
 };
 
-// A straight line between two points of its parent. It never takes the mouse.
+// A straight line between two points of its parent, width pixels wide. It never takes the mouse. A
+// level or upright line covers whole pixel rows or columns, in its colour exactly, at any scale; a
+// slanting one is smoothed.
 class Line : public QWidget {
     Q_OBJECT
 public:
     Line(QWidget* parent, QPoint from, QPoint to, const QColor& colour, int width);
 
+    QPoint from() const { return pos() + start; } // in the parent's coordinates
+    QPoint to() const { return pos() + end; }
+    QColor colour() const { return pen; }
+    int lineWidth() const { return width; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPoint from; // in this widget's coordinates
-    QPoint to;
-    QColor colour;
+    QPoint start; // in this widget's coordinates
+    QPoint end;
+    QColor pen;
     int width;
 };
 
-// A label that reacts to the mouse: transparent, its text drawn as plain text, never taking the
-// keyboard focus. It reports clicks and every mouse move over it, and gives screen readers a button.
+// A label that reacts to the mouse: transparent, its text drawn as plain text from its top-left
+// corner, never taking the keyboard focus. It reports clicks and every mouse move anywhere in its box,
+// and gives screen readers a button.
 class ClickLabel : public QAbstractButton {
     Q_OBJECT
 public:
@@ -112,6 +129,25 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 };
 
+// A list box, as the design's list boxes work: a click on an entry selects it, and nothing the player
+// does clears a selection (neither a click below the entries nor a Ctrl+click on the selected entry).
+// Its first arrow key, while nothing is selected, selects the first entry. A double-click anywhere in
+// it, on an entry or not, is reported.
+class ListBox : public QListWidget {
+    Q_OBJECT
+public:
+    using QListWidget::QListWidget;
+
+signals:
+    void doubleClickedAnywhere();
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
 // A label with a transparent background and plain text. The first form sizes itself to its text;
 // the second keeps its box and may wrap. An invalid colour keeps the default label text colour.
 QLabel* AddLabel(QWidget* parent, const QString& text, QPoint position, const QFont& font,
@@ -124,6 +160,9 @@ QPushButton* AddButton(QWidget* parent, const QString& text, const QRect& box);
 
 // A drop-down the user can only choose from.
 QComboBox* AddDropDown(QWidget* parent, const QRect& box);
+
+// Gives each control its name in the design as its object name, so tests and tools find it by that.
+void NameControls(std::initializer_list<std::pair<QObject*, const char*>> controls);
 
 // Sets the background of a text box or list in every state, enabled or not.
 void SetBaseColour(QWidget* widget, const QColor& colour);

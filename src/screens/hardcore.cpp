@@ -3,62 +3,29 @@
 #include "roster/roster.h"
 #include "runtime/messagebox.h"
 #include "screens/controls.h"
+#include "screens/healthbar.h"
+#include "screens/kepttextdelegate.h"
 #include "screens/module1.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStaticText>
-#include <QStyleOptionProgressBar>
-#include <QStyledItemDelegate>
 #include <QTextCursor>
 
 #include <algorithm>
-#include <tuple>
 
 namespace {
 
 const QColor Yellow(255, 255, 0);
 const QColor Red(255, 0, 0);
 
-// A health bar that keeps its last drawing. It is repainted several times a move (for its own change
-// and for the repaints of the log beside it), and the style's rounded, shaded bar is slow to draw.
-class HealthBar : public QProgressBar {
-public:
-    using QProgressBar::QProgressBar;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QStyleOptionProgressBar option;
-        initStyleOption(&option);
-        const qreal ratio = devicePixelRatioF();
-        const auto look =
-            std::make_tuple(option.progress, option.minimum, option.maximum, static_cast<int>(option.state),
-                            option.palette.cacheKey(), size(), ratio);
-        if (drawn.isNull() || look != drawnAs) {
-            drawn = QPixmap((QSizeF(size()) * ratio).toSize());
-            drawn.setDevicePixelRatio(ratio);
-            drawn.fill(Qt::transparent);
-            QPainter painter(&drawn);
-            style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
-            drawnAs = look;
-        }
-        QPainter(this).drawPixmap(0, 0, drawn);
-    }
-
-private:
-    QPixmap drawn;
-    std::tuple<int, int, int, int, qint64, QSize, qreal> drawnAs;
-};
-
-QProgressBar* healthBar(QWidget* parent, const QRect& box, const QString& name) {
+QProgressBar* healthBar(QWidget* parent, const char* control, const QRect& box, const QString& name) {
     auto* bar = new HealthBar(parent);
+    bar->setObjectName(QString::fromLatin1(control));
     bar->setGeometry(box);
     bar->setRange(0, 100);
     bar->setValue(0);
@@ -78,85 +45,7 @@ QIcon blowtorch() {
     return icon;
 }
 
-// Draws a list's entries as the style does, with each text laid out once and kept: the lists are
-// repainted after every move, and laying their texts out again was most of a move's time.
-class KeptTextDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyleOptionViewItem item = option;
-        initStyleOption(&item, index);
-        const QString text = item.text;
-        item.text.clear();
-        item.features &= ~QStyleOptionViewItem::HasDisplay;
-        const QWidget* widget = item.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget); // background and focus
-        // The entries have no icon or check box: the text has the whole row, less the style's margin.
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect box = item.rect.adjusted(margin, 0, -margin, 0);
-        QStaticText& laidOut = kept[text];
-        if (laidOut.text() != text || laidOut.textFormat() != Qt::PlainText) {
-            laidOut.setTextFormat(Qt::PlainText);
-            laidOut.setText(text);
-            laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
-            laidOut.prepare(QTransform(), item.font); // laid out again only when the font changes
-        }
-        const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                           : (item.state & QStyle::State_Active) ? QPalette::Normal
-                                                                                 : QPalette::Inactive;
-        painter->save();
-        painter->setClipRect(box, Qt::IntersectClip);
-        painter->setFont(item.font);
-        painter->setPen(item.palette.color(
-            group, item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawStaticText(box.left(), box.top() + (box.height() - qRound(laidOut.size().height())) / 2,
-                                laidOut);
-        painter->restore();
-    }
-
-private:
-    mutable QHash<QString, QStaticText> kept;
-};
-
 } // namespace
-
-ActionPanel::ActionPanel(QWidget* parent)
-    : QGroupBox(parent), font(DesignFont("MS Sans Serif", 8.25, true)), metrics(font) {
-    // It fills its whole box, so nothing beneath it is painted when it is (after every move).
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void ActionPanel::paintEvent(QPaintEvent*) {
-    // The panel is repainted after every move: its font and laid-out caption are kept between paints.
-    if (!caption || caption->text() != title()) {
-        caption.emplace(title());
-        caption->setTextFormat(Qt::PlainText);
-        caption->prepare(QTransform(), font);
-        captionWidth = metrics.horizontalAdvance(title());
-    }
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    const int middle = metrics.height() / 2;
-    painter.setPen(QColor(128, 128, 128));
-    painter.drawRect(QRect(0, middle, width() - 1, height() - middle - 1));
-    const QRect box(6, 0, captionWidth + 4, metrics.height());
-    painter.fillRect(box, Qt::black);
-    painter.setFont(font);
-    painter.setPen(Yellow);
-    painter.drawStaticText(box.x() + 2, box.y(), *caption); // centred in its box, as the box fits it
-}
-
-void ListBox::focusInEvent(QFocusEvent* event) {
-    QListWidget::focusInEvent(event);
-    // Qt makes the first entry current on focus without selecting it, so the first arrow key would
-    // skip it; with no current entry the first key selects the first entry.
-    if (selectedItems().isEmpty()) {
-        selectionModel()->clearCurrentIndex();
-    }
-}
 
 LogBox::LogBox(QWidget* parent) : QTextEdit(parent) {
     setReadOnly(true);
@@ -181,7 +70,7 @@ void LogBox::keyPressEvent(QKeyEvent* event) {
 }
 
 hardcore::hardcore(std::unique_ptr<RandomSource> dice)
-    : Screen(QStringLiteral("Exploding Barbed Wire Ladder Match"), 7395, 5280, QColor()),
+    : Screen(QStringLiteral("Exploding Barbed Wire Ladder Match"), TwipsSize(7395, 5280), QColor()),
       dice(std::move(dice)), engine(Player, Cpu, *this->dice, *this) {
     setWindowIcon(blowtorch());
     const QFont heading = DesignFont("MS Sans Serif", 8.25, true);
@@ -189,11 +78,11 @@ hardcore::hardcore(std::unique_ptr<RandomSource> dice)
     // Built from the bottom of the stacking order up.
     Image1 = new Picture(this, QStringLiteral(":/pictures/hardcore.svg"), TwipsRect(0, 0, 7500, 5325));
     Image1->setAccessibleName(QStringLiteral("A wrestler in a shower of sparks"));
-    new Line(this, TwipsPoint(7440, 5160), TwipsPoint(0, 5160), Red, 1);
-    new Shape(this, Shape::Kind::Rectangle, TwipsRect(5760, 4920, 1575, 255), Red);
-    Label4 = new ClickLabel(this, QStringLiteral("<-Leave Game"), QRect(TwipsPoint(5760, 4920), QSize()));
+    auto* line1 = new Line(this, TwipsPoint(7440, 5160), TwipsPoint(0, 5160), Red, 1);
+    auto* shape1 = new Shape(this, Shape::Kind::Rectangle, TwipsRect(5760, 4920, 1575, 255), Red);
+    // The design's box, wider than the text in the free font: the whole red face leaves the match.
+    Label4 = new ClickLabel(this, QStringLiteral("<-Leave Game"), TwipsRect(5760, 4920, 1530, 240));
     Label4->setFont(DesignFont("MS Sans Serif", 9.75, true));
-    Label4->resize(Label4->sizeHint());
     QPalette yellowText = Label4->palette();
     yellowText.setColor(QPalette::WindowText, Yellow);
     Label4->setPalette(yellowText);
@@ -231,8 +120,21 @@ hardcore::hardcore(std::unique_ptr<RandomSource> dice)
     text1->setAccessibleName(QStringLiteral("Commentary"));
     SetBaseColour(text1, Qt::black);
     text1->setPlainText(QStringLiteral("RichText"));
-    Bar1 = healthBar(this, TwipsRect(2760, 4800, 2175, 135), QStringLiteral("Your health"));
-    Bar2 = healthBar(this, TwipsRect(5160, 4800, 2175, 135), QStringLiteral("Opponent's health"));
+    Bar1 = healthBar(this, "Bar1", TwipsRect(2760, 4800, 2175, 135), QStringLiteral("Your health"));
+    Bar2 = healthBar(this, "Bar2", TwipsRect(5160, 4800, 2175, 135), QStringLiteral("Opponent's health"));
+    NameControls({{Image1, "Image1"},
+                  {line1, "Line1"},
+                  {shape1, "Shape1"},
+                  {Label4, "Label4"},
+                  {action, "action"},
+                  {label1, "Label1"},
+                  {label2, "Label2"},
+                  {label3, "Label3"},
+                  {List1, "List1"},
+                  {do1, "do1"},
+                  {Combo1, "Combo1"},
+                  {List2, "List2"},
+                  {text1, "text1"}});
 
     setTabOrder(List1, do1);
     setTabOrder(do1, Combo1);
@@ -245,7 +147,8 @@ hardcore::hardcore(std::unique_ptr<RandomSource> dice)
         }
     });
     connect(do1, &QPushButton::clicked, this, &hardcore::do1_Click);
-    connect(List2, &QListWidget::itemDoubleClicked, this, &hardcore::List2_DblClick);
+    // Anywhere in the list, on a move or not, as the design's list box reports it.
+    connect(List2, &ListBox::doubleClickedAnywhere, this, &hardcore::List2_DblClick);
     connect(text1, &LogBox::gotFocus, this, &hardcore::text1_GotFocus);
     connect(text1, &LogBox::keyPressed, this, &hardcore::Text1_KeyPress);
     connect(Label4, &ClickLabel::clicked, this, &hardcore::Label4_Click);

@@ -4,48 +4,18 @@
 #include "engine/matchview.h"
 #include "runtime/randomsource.h"
 #include "runtime/screenswitch.h"
+#include "screens/actionpanel.h"
 
-#include <QFontMetrics>
-#include <QGroupBox>
-#include <QListWidget>
-#include <QStaticText>
 #include <QTextEdit>
 
 #include <memory>
-#include <optional>
 
 class ClickLabel;
+class ListBox;
 class Picture;
 class QComboBox;
 class QProgressBar;
 class QPushButton;
-
-// The action panel: a black frame with a yellow caption. Its look is painted here so that its font
-// and colours do not pass on to the lists inside it.
-class ActionPanel : public QGroupBox {
-    Q_OBJECT
-public:
-    explicit ActionPanel(QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QFont font;
-    QFontMetrics metrics;
-    std::optional<QStaticText> caption; // the title as last laid out
-    int captionWidth = 0;
-};
-
-// A list box whose first arrow key, while nothing is selected, selects the first entry.
-class ListBox : public QListWidget {
-    Q_OBJECT
-public:
-    using QListWidget::QListWidget;
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-};
 
 // The commentary log: it never keeps the focus and lets no typed character through.
 class LogBox : public QTextEdit {

@@ -2,6 +2,7 @@
 
 #include "roster/roster.h"
 #include "runtime/messagebox.h"
+#include "runtime/programend.h"
 #include "screens/about.h"
 #include "screens/controls.h"
 #include "screens/match.h"
@@ -16,7 +17,8 @@ const QColor Red(255, 0, 0);
 
 } // namespace
 
-Mains::Mains() : Screen(QStringLiteral("WinSkarnox: Gorvisk Edition - v0.666"), 7215, 5025, Qt::black) {
+Mains::Mains()
+    : Screen(QStringLiteral("WinSkarnox: Gorvisk Edition - v0.666"), TwipsSize(7215, 5025), Qt::black) {
     // Built from the bottom of the stacking order up: later controls lie above earlier ones.
     Image1 = new Picture(this, QStringLiteral(":/pictures/mains.svg"), TwipsRect(0, 0, 7185, 5010));
     Label2 = AddLabel(this, QStringLiteral("WIN"), TwipsPoint(4440, 240), DesignFont("Arial", 9.75, true),
@@ -50,6 +52,23 @@ Mains::Mains() : Screen(QStringLiteral("WinSkarnox: Gorvisk Edition - v0.666"), 
     Label11->setAccessibleName(QStringLiteral("About"));
     Label12->setAccessibleName(QStringLiteral("Exit"));
     Image1->setAccessibleName(QStringLiteral("A wrestling ring in a packed arena"));
+    NameControls({{Label12, "Label12"},
+                  {Label11, "Label11"},
+                  {Label10, "Label10"},
+                  {Label9, "Label9"},
+                  {Label3, "Label3"},
+                  {Label1, "Label1"},
+                  {Label8, "Label8"},
+                  {Label4, "Label4"},
+                  {Label7, "Label7"},
+                  {Label6, "Label6"},
+                  {Label5, "Label5"},
+                  {Shape1, "Shape1"},
+                  {Shape2, "Shape2"},
+                  {Shape3, "Shape3"},
+                  {Shape4, "Shape4"},
+                  {Label2, "Label2"},
+                  {Image1, "Image1"}});
 
     connect(Label9, &ClickLabel::clicked, this, &Mains::Label9_Click);
     connect(Label10, &ClickLabel::clicked, this, &Mains::Label10_Click);

@@ -88,12 +88,12 @@ QStringList SortedIgnoringCase(QStringList names) {
 }
 
 Match::Match(RosterNames roster)
-    : Screen(QStringLiteral("Match"), 5655, 3855, Qt::black), roster(std::move(roster)) {
+    : Screen(QStringLiteral("Match"), TwipsSize(5655, 3855), Qt::black), roster(std::move(roster)) {
     const QFont font = DesignFont("MS Sans Serif", 8.25, true);
     // Built from the bottom of the stacking order up.
     Image1 = new Picture(this, QStringLiteral(":/pictures/match.svg"), TwipsRect(0, 0, 5715, 3855));
     Image1->setAccessibleName(QStringLiteral("A wrestler leaping from the top rope"));
-    new Shape(this, Shape::Kind::Rectangle, TwipsRect(0, 0, 5655, 3855), QColor());
+    auto* shape1 = new Shape(this, Shape::Kind::Rectangle, TwipsRect(0, 0, 5655, 3855), QColor());
     QLabel* label1 = AddLabel(this, QStringLiteral("Player:"), TwipsPoint(240, 120), font, Qt::white);
     Combo1 = AddDropDown(this, TwipsRect(240, 360, 2415, 315));
     QLabel* label2 = AddLabel(this, QStringLiteral("CPU:"), TwipsPoint(240, 840), font, Qt::white);
@@ -102,18 +102,34 @@ Match::Match(RosterNames roster)
     Combo3 = AddDropDown(this, TwipsRect(2880, 2040, 2535, 315));
     QLabel* label4 = AddLabel(this, QStringLiteral("Gimmick:"), TwipsPoint(2880, 2520), font, Qt::white);
     Combo4 = AddDropDown(this, TwipsRect(2880, 2760, 2535, 315));
-    AddLabel(this,
-             QStringLiteral("Whatever you choose here will  take you to the exploding barbed wire ladder "
-                            "match in this version"),
-             TwipsRect(360, 1800, 1935, 1035), font, Qt::white, Qt::AlignLeft | Qt::AlignTop, true);
-    new Line(this, TwipsPoint(2280, 2280), TwipsPoint(2760, 1920), Qt::white, 2);
-    new Line(this, TwipsPoint(2280, 2280), TwipsPoint(2760, 2640), Qt::white, 2);
+    QLabel* label5 =
+        AddLabel(this,
+                 QStringLiteral("Whatever you choose here will  take you to the exploding barbed "
+                                "wire ladder match in this version"),
+                 TwipsRect(360, 1800, 1935, 1035), font, Qt::white, Qt::AlignLeft | Qt::AlignTop, true);
+    auto* line1 = new Line(this, TwipsPoint(2280, 2280), TwipsPoint(2760, 1920), Qt::white, 2);
+    auto* line2 = new Line(this, TwipsPoint(2280, 2280), TwipsPoint(2760, 2640), Qt::white, 2);
     Command2 = AddButton(this, QStringLiteral("Back"), TwipsRect(3600, 3480, 855, 255));
     Command1 = AddButton(this, QStringLiteral("OK"), TwipsRect(4560, 3480, 855, 255));
     label1->setBuddy(Combo1);
     label2->setBuddy(Combo2);
     label3->setBuddy(Combo3);
     label4->setBuddy(Combo4);
+    NameControls({{Image1, "Image1"},
+                  {shape1, "Shape1"},
+                  {label1, "Label1"},
+                  {Combo1, "Combo1"},
+                  {label2, "Label2"},
+                  {Combo2, "Combo2"},
+                  {label3, "Label3"},
+                  {Combo3, "Combo3"},
+                  {label4, "Label4"},
+                  {Combo4, "Combo4"},
+                  {label5, "Label5"},
+                  {line1, "Line1"},
+                  {line2, "Line2"},
+                  {Command2, "Command2"},
+                  {Command1, "Command1"}});
 
     setTabOrder(Combo1, Combo2);
     setTabOrder(Combo2, Combo3);

@@ -55,10 +55,12 @@ void KeepCaretStillOverLongTexts(const QList<QLineEdit*>& boxes) {
 
 } // namespace
 
-wedit::wedit() : Screen(QStringLiteral("Wrestler Editor"), 3405, 5625, Qt::black) {
+wedit::wedit() : Screen(QStringLiteral("Wrestler Editor"), TwipsSize(3405, 5625), Qt::black) {
     const QFont font = DesignFont("MS Sans Serif", 8.25, true);
-    auto caption = [&](const char* text, int x, int y, QWidget* buddy) {
-        AddLabel(this, QString::fromLatin1(text), TwipsPoint(x, y), font, Yellow)->setBuddy(buddy);
+    auto caption = [&](const char* name, const char* text, int x, int y, QWidget* buddy) {
+        QLabel* label = AddLabel(this, QString::fromLatin1(text), TwipsPoint(x, y), font, Yellow);
+        label->setBuddy(buddy);
+        label->setObjectName(QString::fromLatin1(name));
     };
     auto textBox = [&](const QRect& box) {
         auto* edit = new QLineEdit(this);
@@ -86,21 +88,35 @@ wedit::wedit() : Screen(QStringLiteral("Wrestler Editor"), 3405, 5625, Qt::black
     QPalette kept = Text6->palette();
     kept.setColor(QPalette::Disabled, QPalette::Text, QColor(48, 48, 48));
     Text6->setPalette(kept);
-    caption("Wrestler name:", 120, 120, Text1);
-    caption("Wrestler Abbreviation:", 120, 720, Text2);
-    caption("Weight:", 120, 1320, Text3);
-    caption("Height:", 960, 1320, Text4);
-    caption("Category:", 1800, 1320, Combo1);
-    caption("Style:", 120, 1920, Combo2);
-    caption("Finisher name:", 120, 2520, Text5);
-    caption("Finisher type:", 120, 3120, Combo3);
-    caption("Mananger Style:", 120, 3720, Combo4);
-    caption("Mananger Name:", 120, 4320, Text6);
+    caption("Label1", "Wrestler name:", 120, 120, Text1);
+    caption("Label2", "Wrestler Abbreviation:", 120, 720, Text2);
+    caption("Label3", "Weight:", 120, 1320, Text3);
+    caption("Label4", "Height:", 960, 1320, Text4);
+    caption("Label5", "Category:", 1800, 1320, Combo1);
+    caption("Label6", "Style:", 120, 1920, Combo2);
+    caption("Label7", "Finisher name:", 120, 2520, Text5);
+    caption("Label8", "Finisher type:", 120, 3120, Combo3);
+    caption("Label10", "Mananger Style:", 120, 3720, Combo4);
+    caption("Label9", "Mananger Name:", 120, 4320, Text6);
     t = AddLabel(this, QString(), TwipsRect(120, 4920, 1695, 615), font, Qt::white,
                  Qt::AlignHCenter | Qt::AlignTop, true);
-    t->setAccessibleName(QStringLiteral("Hint"));
+    // No name of its own: screen readers read the hint itself, and hear each new one.
     Command1 = AddButton(this, QStringLiteral("Save Wrestler"), TwipsRect(1920, 4920, 1335, 255));
     Command2 = AddButton(this, QStringLiteral("Back"), TwipsRect(1920, 5280, 1335, 255));
+    NameControls({{Text1, "Text1"},
+                  {Text2, "Text2"},
+                  {Text3, "Text3"},
+                  {Text4, "Text4"},
+                  {Text5, "Text5"},
+                  {Text6, "Text6"},
+                  {Combo1, "Combo1"},
+                  {Combo2, "Combo2"},
+                  {Combo3, "Combo3"},
+                  {Combo4, "Combo4"},
+                  {t, "t"},
+                  {Command1, "Command1"},
+                  {Command2, "Command2"},
+                  {Image1, "Image1"}});
 
     const QList<QLineEdit*> boxes{Text1, Text2, Text3, Text4, Text5, Text6};
     for (QLineEdit* box : boxes) {

@@ -6,19 +6,6 @@
 # the game with status 0.
 source "$(dirname "$0")/lib.sh"
 
-# Clicks a control of window $1 (twips $2..$5), waits until that window has gone and prints the id of
-# the window titled $6 that follows it.
-hand_over() {
-    e2e_click_control "$1" "$2" "$3" "$4" "$5"
-    e2e_wait_gone "$1"
-    e2e_wait_window "$6"
-}
-menu_to() { # <menu window> <entry> <title of the next screen>
-    e2e_menu_entry "$1" "$2"
-    e2e_wait_gone "$1"
-    e2e_wait_window "$3"
-}
-
 # Opens the drop-down at twips $2..$5 of window $1 by clicking it, works its pop-up list with the
 # given xdotool command (key or type), confirms with Return, and waits for the pop-up (one more
 # window of the game) to come and go.
@@ -73,17 +60,17 @@ xdotool mousemove --window "$menu" 200 150 # on the picture beside the entries
 expect_colour "$menu" $OVAL_X $OVAL_Y yellow "255 255 0"
 
 # --- About, then "You Suck": the credits close before the message, the menu comes after OK ---
-credits=$(menu_to "$menu" About "$E2E_CREDITS")
+credits=$(e2e_menu_to "$menu" About "$E2E_CREDITS")
 e2e_check_screen "$credits" about 305 334
 e2e_shot "$credits" about
-box=$(hand_over "$credits" 3120 4560 1335 375 "$E2E_MESSAGE")
+box=$(e2e_hand_over "$credits" 3120 4560 1335 375 "$E2E_MESSAGE")
 [[ -z $(e2e_windows "$E2E_MENU|$E2E_CREDITS") ]] || e2e_fail "a screen is open while the You Suck message is up"
 e2e_shot "$box" about-you-suck-message
 e2e_dismiss "$box"
 menu=$(e2e_wait_window "$E2E_MENU")
 
 # --- the editor: two wrestlers typed and picked, then Back ---
-editor=$(menu_to "$menu" Editor "$E2E_EDITOR")
+editor=$(e2e_menu_to "$menu" Editor "$E2E_EDITOR")
 e2e_check_screen "$editor" wedit 227 375
 e2e_shot "$editor" wedit
 
@@ -132,17 +119,17 @@ e2e_until 5 cmp -s "$expected" "$ROSTER" || {
 }
 e2e_log "roster: the starter's $(stat -c %s "$E2E_STARTER_ROSTER") bytes, then the two records"
 e2e_shot "$editor" wedit-after-save
-menu=$(hand_over "$editor" 1920 5280 1335 255 "$E2E_MENU") # Back
+menu=$(e2e_hand_over "$editor" 1920 5280 1335 255 "$E2E_MENU") # Back
 
 # --- the setup screen and one turn of a match ---
-setup=$(menu_to "$menu" Match "$E2E_SETUP")
+setup=$(e2e_menu_to "$menu" Match "$E2E_SETUP")
 e2e_check_screen "$setup" Match 377 257
 # The lists are sorted, so pick the two new wrestlers by typing: the player is the one whose name
 # is markup, the computer the one without a manager.
 pick_named "$setup" 240 360 2415 315 '<b>Rex'
 pick_named "$setup" 240 1080 2415 315 'Zed'
 e2e_shot "$setup" match
-fight=$(hand_over "$setup" 4560 3480 855 255 "$E2E_FIGHT") # OK
+fight=$(e2e_hand_over "$setup" 4560 3480 855 255 "$E2E_FIGHT") # OK
 e2e_check_screen "$fight" hardcore 493 352
 # The blowtorch icon reaches the window system with at least its 32 x 32 and 16 x 16 images.
 icons=$(xprop -id "$fight" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
@@ -199,7 +186,15 @@ done
 e2e_log "the health bars moved within $((turns - 2)) more Slaps"
 e2e_shot "$fight" hardcore-second-slap
 
-menu=$(hand_over "$fight" 5760 4920 1530 240 "$E2E_MENU") # "<-Leave Game"
+# The rule along the bottom is pure red, one pixel row (at 5160 twips) on the picture.
+[[ $(e2e_pixel "$fight" 150 344) == "255 0 0" ]] || e2e_fail "the rule is $(e2e_pixel "$fight" 150 344), not pure red"
+for row in 343 345; do
+    [[ $(e2e_pixel "$fight" 150 $row) != "255 0 0" ]] || e2e_fail "the rule is more than one pixel row high"
+done
+# "<-Leave Game" (5760, 4920, 1530 x 240) clicked at the right-hand end of its box, past its text.
+e2e_click "$fight" $(((5760 + 1530) / 15 - 2)) "$(e2e_mid 4920 240)"
+e2e_wait_gone "$fight"
+menu=$(e2e_wait_window "$E2E_MENU")
 expect_colour "$menu" $OVAL_X $OVAL_Y yellow "255 255 0"
 cmp -s "$expected" "$ROSTER" || e2e_fail "the match changed the roster"
 

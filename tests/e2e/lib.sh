@@ -16,6 +16,7 @@ shift 4
 
 E2E_XVFB_PID=
 E2E_GAME_PID=
+E2E_BUS_PID=
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/skarnox-e2e.XXXXXX")
 # Qt wants a private runtime folder; the game and the grab tool share this one.
 export XDG_RUNTIME_DIR=$E2E_DIR/runtime
@@ -41,6 +42,11 @@ e2e_cleanup() {
     if [[ -n $E2E_GAME_PID ]] && kill -0 "$E2E_GAME_PID" 2>/dev/null; then
         kill -KILL "$E2E_GAME_PID" 2>/dev/null || true
         wait "$E2E_GAME_PID" 2>/dev/null || true
+    fi
+    # The accessibility services that the bus started end with it.
+    if [[ -n $E2E_BUS_PID ]] && kill -0 "$E2E_BUS_PID" 2>/dev/null; then
+        kill -TERM "$E2E_BUS_PID" 2>/dev/null || true
+        wait "$E2E_BUS_PID" 2>/dev/null || true
     fi
     if [[ -n $E2E_XVFB_PID ]] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
         kill -TERM "$E2E_XVFB_PID" 2>/dev/null || true
@@ -94,11 +100,13 @@ e2e_until() {
 
 e2e_failure_shot() { echo "$E2E_SCREENS/failure-$(basename "$0" .sh)${E2E_CASE:+-$E2E_CASE}.png"; }
 
+# Starts the X server, 1024x768 unless another size is given.
 e2e_start_xvfb() {
+    local size=${1:-1024x768}
     mkdir -p "$E2E_SCREENS"
     rm -f "$(e2e_failure_shot)"
     # -displayfd lets the server pick a free display and tells us once it accepts connections.
-    Xvfb -displayfd 9 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
+    Xvfb -displayfd 9 -screen 0 "${size}x24" -dpi 96 -nolisten tcp -noreset \
         9>"$E2E_DIR/display" >"$E2E_DIR/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     e2e_until 30 grep -q . "$E2E_DIR/display" || e2e_fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
@@ -109,7 +117,23 @@ e2e_start_xvfb() {
     # character the tests type, gets a key of its own (F13) before the game starts.
     setxkbmap -print | sed 's|\(xkb_symbols *{ *include "[^"]*"\)|\1 key <FK13> { [ eacute, Eacute ] };|' |
         xkbcomp -w 0 - "$DISPLAY" || e2e_fail "could not give é a key"
-    e2e_log "Xvfb on $DISPLAY"
+    e2e_log "Xvfb on $DISPLAY ($size)"
+}
+
+# Starts a private D-Bus session bus for the game and the test (the accessibility services start on
+# it when first asked for), so nothing of the caller's desktop session is seen or touched.
+e2e_start_session_bus() {
+    command -v dbus-daemon >/dev/null || {
+        echo "e2e: dbus-daemon is not installed (bash scripts/deps.sh test installs it)" >&2
+        [[ ${CI:-} == true ]] && exit 1
+        exit 77
+    }
+    dbus-daemon --session --nofork --print-address=9 9>"$E2E_DIR/bus" >"$E2E_DIR/bus.log" 2>&1 &
+    E2E_BUS_PID=$!
+    e2e_until 30 grep -qs . "$E2E_DIR/bus" || e2e_fail "the session bus did not start: $(cat "$E2E_DIR/bus.log")"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$E2E_DIR/bus")
+    export DBUS_SESSION_BUS_ADDRESS
+    e2e_log "session bus at $DBUS_SESSION_BUS_ADDRESS"
 }
 
 # Copies the game into its own folder with the given roster ("starter", a file, or "none").
@@ -217,6 +241,19 @@ e2e_menu_entry() {
     Match) row=0 ;; Editor) row=1 ;; About) row=2 ;; Exit) row=3 ;;
     esac
     e2e_click_control "$1" 240 $((360 + 1200 * row)) 1455 495
+}
+
+# Clicks a control of window $1 (twips $2..$5), waits until that window has gone and prints the id of
+# the window titled $6 that follows it.
+e2e_hand_over() {
+    e2e_click_control "$1" "$2" "$3" "$4" "$5"
+    e2e_wait_gone "$1"
+    e2e_wait_window "$6"
+}
+e2e_menu_to() { # <menu window> <entry> <title of the next screen>
+    e2e_menu_entry "$1" "$2"
+    e2e_wait_gone "$1"
+    e2e_wait_window "$3"
 }
 
 # Keyboard input goes to the window that holds the X input focus; with no window manager the

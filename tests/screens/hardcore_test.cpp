@@ -7,9 +7,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -67,6 +70,26 @@ protected:
     }
 
     qsizetype logLines() const { return match->logText().count(QStringLiteral("\r\n")); }
+
+    // A point of the list's viewport, in the screen's window, where the platform delivers clicks.
+    QPoint inWindow(const ListBox* list, QPoint point) const { return list->viewport()->mapTo(match, point); }
+    QPoint onEntry(const ListBox* list, int row) const {
+        return inWindow(list, list->visualItemRect(list->item(row)).center());
+    }
+    // Just above the list's bottom edge, below its last entry.
+    QPoint belowEntries(const ListBox* list) const {
+        const QRect last = list->visualItemRect(list->item(list->count() - 1));
+        EXPECT_LT(last.bottom(), list->viewport()->height() - 3) << "the list has no empty part";
+        return inWindow(list, {list->viewport()->width() / 2, list->viewport()->height() - 2});
+    }
+    QPoint onSelected(const ListBox* list) const {
+        EXPECT_EQ(list->selectedItems().size(), 1);
+        return onEntry(list, list->currentRow());
+    }
+    static QString selected(const ListBox* list) {
+        const QList<QListWidgetItem*> items = list->selectedItems();
+        return items.isEmpty() ? QString() : items.first()->text();
+    }
 
     hardcore* match = nullptr;
 };
@@ -251,4 +274,77 @@ TEST_F(MatchScreen, LeaveGameReturnsToTheMenu) {
     EXPECT_NE(shown<Mains>(), nullptr);
     EXPECT_FALSE(match->isVisible());
     EXPECT_EQ(match->Label4->text(), QStringLiteral("<-Leave Game"));
+}
+
+// A list box only selects: neither a click below its entries nor a Ctrl+click on the selected entry
+// clears its selection, in the category list or the move list; "Do it!" then performs the chosen move.
+TEST_F(MatchScreen, ListBoxesKeepTheirSelection) {
+    choose("Run", "Body Press");
+    ASSERT_EQ(selected(match->List2), QStringLiteral("Body Press"));
+    struct Click {
+        const char* name;
+        ListBox* list;
+        std::function<QPoint()> where;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Click clicks[] = {
+        {"below the moves", match->List2, [&] { return belowEntries(match->List2); }, {}},
+        {"Ctrl on the chosen move", match->List2, [&] { return onSelected(match->List2); },
+         Qt::ControlModifier},
+        {"Ctrl on the chosen category", match->List1, [&] { return onSelected(match->List1); },
+         Qt::ControlModifier},
+    };
+    for (const Click& click : clicks) {
+        SCOPED_TRACE(click.name);
+        const QString before = selected(click.list);
+        QTest::mouseClick(match->windowHandle(), Qt::LeftButton, click.modifiers, click.where());
+        EXPECT_EQ(selected(click.list), before);
+        QTest::keyClick(click.list, Qt::Key_Space, Qt::ControlModifier);
+        EXPECT_EQ(selected(click.list), before);
+    }
+    EXPECT_EQ(selected(match->List1), QStringLiteral("Run"));
+    EXPECT_EQ(selected(match->List2), QStringLiteral("Body Press"));
+    const qsizetype before = logLines();
+    QTest::mouseClick(match->do1, Qt::LeftButton);
+    EXPECT_EQ(logLines(), before + 1);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// A click on another entry still selects that one.
+TEST_F(MatchScreen, AClickOnAnEntrySelectsIt) {
+    choose("Run", "Body Press");
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        QTest::mouseClick(match->windowHandle(), Qt::LeftButton, modifiers, onEntry(match->List2, 3));
+        EXPECT_EQ(selected(match->List2), QStringLiteral("SuperKick"));
+        QTest::mouseClick(match->windowHandle(), Qt::LeftButton, modifiers, onEntry(match->List2, 1));
+        EXPECT_EQ(selected(match->List2), QStringLiteral("Body Press"));
+    }
+}
+
+// A double-click anywhere in the move list runs "Do it!": below the entries it performs the chosen
+// move; on an empty list, with no move chosen, it answers "Not yet done" as the button does.
+TEST_F(MatchScreen, ADoubleClickAnywhereInTheMovesDoesIt) {
+    QTest::mouseDClick(match->windowHandle(), Qt::LeftButton, {},
+                       inWindow(match->List2, match->List2->viewport()->rect().center()));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Not yet done"));
+
+    choose("Run", "Body Press");
+    const qsizetype before = logLines();
+    QTest::mouseDClick(match->windowHandle(), Qt::LeftButton, {}, belowEntries(match->List2));
+    EXPECT_EQ(logLines(), before + 1);
+    EXPECT_TRUE(match->logText().endsWith(QStringLiteral("Body Presss Bull\r\n")))
+        << match->logText().toStdString();
+    EXPECT_EQ(messages.size(), 1);
+}
+
+// The whole box of "<-Leave Game" on its red face leaves the match, its right-hand end too.
+TEST_F(MatchScreen, TheRightHandEndOfLeaveGameLeaves) {
+    const QRect face = TwipsRect(5760, 4920, 1530, 240);
+    const QPointer<hardcore> left = match;
+    // Through the window, as the platform delivers it; the closed screen may be gone afterwards.
+    QTest::mouseClick(match->windowHandle(), Qt::LeftButton, {}, QPoint(face.right() - 1, face.center().y()));
+    EXPECT_NE(shown<Mains>(), nullptr);
+    EXPECT_TRUE(left.isNull() || !left->isVisible());
 }

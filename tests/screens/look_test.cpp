@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -80,6 +81,44 @@ TEST_F(Look, EveryControlHasAnAccessibleName) {
             ASSERT_NE(accessible, nullptr);
             EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->metaObject()->className();
             EXPECT_NE(accessible->role(), QAccessible::NoRole);
+        }
+        CloseScreen(shown);
+        FinishHandlers();
+    }
+}
+
+// Screen readers read each label as the player sees it: a label by its text, a click label by its text
+// or, for the menu's invisible click areas, by the caption that lies under it, the action panel by its
+// caption.
+TEST_F(Look, EveryLabelReadsAsTheTextShown) {
+    Player.Abbreviation = QStringLiteral("Rex");
+    Cpu.Name = QStringLiteral("Bull");
+    const auto name = [](QWidget* widget) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("(none)");
+    };
+    for (const Made& screen : AllScreens) {
+        SCOPED_TRACE(screen.name);
+        Screen* shown = screen.make();
+        ShowScreen(shown);
+        Activate(shown); // the editor shows its first hint
+        const QList<QLabel*> labels = shown->findChildren<QLabel*>();
+        for (QLabel* label : labels) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_EQ(name(label), label->text());
+        }
+        for (ClickLabel* area : shown->findChildren<ClickLabel*>()) {
+            QString seen = area->text();
+            for (QLabel* label : labels) {
+                if (seen.isEmpty() && area->geometry().contains(label->geometry())) {
+                    seen = label->text();
+                }
+            }
+            EXPECT_FALSE(seen.isEmpty()) << area->objectName().toStdString() << " shows no text";
+            EXPECT_EQ(name(area), seen);
+        }
+        for (QGroupBox* panel : shown->findChildren<QGroupBox*>()) {
+            EXPECT_EQ(name(panel), panel->title());
         }
         CloseScreen(shown);
         FinishHandlers();

@@ -2,6 +2,7 @@
 
 #include "roster/roster.h"
 #include "runtime/messagebox.h"
+#include "runtime/programend.h"
 
 #include <QApplication>
 #include <QFile>
@@ -75,4 +76,12 @@ void Activate(QWidget* screen) {
     screen->activateWindow();
     QApplication::setActiveWindow(screen);
     EXPECT_TRUE(QTest::qWaitForWindowActive(screen));
+}
+
+void PrintTo(const QColor& colour, std::ostream* out) {
+    *out << "rgb(" << colour.red() << ", " << colour.green() << ", " << colour.blue() << ")";
+}
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
 }

@@ -3,6 +3,7 @@
 #include "runtime/screenswitch.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 // A message as the player would have seen it, with the screens open and visible behind it.
 struct Shown {
@@ -64,6 +67,10 @@ QByteArray Record(const QString& name);
 
 // The colour of one pixel of the widget as drawn on the screen.
 QColor PixelAt(QWidget* widget, QPoint position);
+
+// Readable failure output for Qt's values.
+void PrintTo(const QColor& colour, std::ostream* out);
+void PrintTo(const QString& text, std::ostream* out);
 
 // Puts the screen's window in front with the keyboard focus, as a click on it would.
 void Activate(QWidget* screen);

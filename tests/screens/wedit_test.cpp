@@ -3,6 +3,7 @@
 #include "roster/roster.h"
 #include "screens/wedit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -51,6 +52,9 @@ TEST_F(Editor, EachTextBoxShowsItsHintWhenFocused) {
         editor->Combo1->setFocus();
         box->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(editor->t->text(), QString::fromLatin1(hint));
+        // What a screen reader reads: the hint itself.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(editor->t)->text(QAccessible::Name),
+                  QString::fromLatin1(hint));
     }
     editor->Text4->setFocus();
     QTest::keyClick(editor->Text4, Qt::Key_Tab);

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The real game started where no display can be opened: no display named at all, an X display that no
+# server answers, a Wayland display without a compositor, and both. Each time the game must say so in
+# one clear line (at most three lines in all), without Qt's abort and core dump, and exit with status 1.
+#   usage: nodisplay.sh <game binary>
+set -euo pipefail
+GAME=$(realpath "$1")
+DIR=$(mktemp -d "${TMPDIR:-/tmp}/skarnox-nodisplay.XXXXXX")
+trap 'rm -rf "$DIR"' EXIT
+mkdir -m 700 "$DIR/runtime"
+
+# An X display number that no server uses: neither its socket nor its lock file exists.
+x=99
+while [[ -e /tmp/.X11-unix/X$x || -e /tmp/.X$x-lock ]]; do x=$((x + 1)); done
+wayland=skarnox-no-compositor # no such socket in the private runtime folder
+
+failed=0
+check() { # <case> <expected text in the output> <environment for the game>...
+    local name=$1 expected=$2
+    shift 2
+    local status=0
+    (
+        cd "$DIR"
+        ulimit -c 0
+        exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$DIR/runtime" "$@" "$GAME"
+    ) </dev/null >"$DIR/out" 2>&1 || status=$?
+    local lines
+    lines=$(wc -l <"$DIR/out")
+    if [[ $status -ne 1 ]] || ((lines > 3)) || ! grep -qF -- "$expected" "$DIR/out" || grep -q Reinstalling "$DIR/out"; then
+        echo "FAILED $name: exit status $status, $lines lines, expected status 1 and \"$expected\":" >&2
+        sed 's/^/    /' "$DIR/out" >&2
+        failed=1
+    else
+        echo "ok $name: $(head -n 1 "$DIR/out")"
+    fi
+}
+
+check "nothing set" "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"
+check "X display :$x without a server" "cannot open the display :$x (DISPLAY)" DISPLAY=":$x"
+check "Wayland display without a compositor" "cannot open the display $wayland (WAYLAND_DISPLAY)" \
+    WAYLAND_DISPLAY="$wayland"
+check "both" "cannot open the display :$x (DISPLAY) or $wayland (WAYLAND_DISPLAY)" \
+    DISPLAY=":$x" WAYLAND_DISPLAY="$wayland"
+check "X named by QT_QPA_PLATFORM" "cannot open the display :$x (DISPLAY)" QT_QPA_PLATFORM=xcb DISPLAY=":$x"
+exit "$failed"
