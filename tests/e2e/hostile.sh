@@ -186,9 +186,10 @@ if [[ $save == saved ]]; then
     e2e_type 'Saved Anyway'
     e2e_click_control "$editor" 1920 4920 1335 255 # Save Wrestler
     expected=$({ cat "$E2E_STARTER_ROSTER" && record 'Saved Anyway' '' '' '' 0 0 '' 0 0 ''; } | sha256sum)
-    e2e_until 10 test "$(fingerprint "$roster")" == "$expected" || e2e_fail "the save did not add exactly its record"
+    # The record is written, then flushed, then the save's own note is removed: wait for all of it.
+    saved() { [[ $(fingerprint "$roster") == "$expected" && ! -e $roster.saving ]]; }
+    e2e_until 10 saved || e2e_fail "the save did not add exactly its record and clear the note: $(ls -a "$E2E_GAME_DIR")"
     e2e_windows "$E2E_MESSAGE" | grep -q . && e2e_fail "the save showed a message"
-    [[ ! -e $roster.saving ]] || e2e_fail "the note that proves nothing is still beside the roster"
     e2e_click_control "$editor" 1920 5280 1335 255 # Back
     menu=$(e2e_wait_window "$E2E_MENU")
     before=$expected
