@@ -5,7 +5,7 @@
 // its focused name box, 2 s idle there, and a save. It reports the peak resident memory (VmHWM) and the
 // CPU time of each idle stretch.
 //   memory_bench             all rosters, one process each
-//   memory_bench <roster>    one of: sparse-1gib, abbreviations-1mib, million-records
+//   memory_bench <roster>    one of: sparse-1gib, abbreviations-1mib, names-1mib, million-records
 #include "bigroster.h"
 #include "offscreen.h"
 
@@ -36,7 +36,7 @@
 
 namespace {
 
-const char* const Rosters[] = {"sparse-1gib", "abbreviations-1mib", "million-records"};
+const char* const Rosters[] = {"sparse-1gib", "abbreviations-1mib", "names-1mib", "million-records"};
 
 bool WriteRoster(const QString& kind, const QString& folder) {
     const QString path = QDir(folder).filePath(QStringLiteral("wrs.dat"));
