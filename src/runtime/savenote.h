@@ -23,7 +23,8 @@
 // 2. Its numbers are consistent: 0 <= before < after, after - before is the length of the bytes it
 //    holds, and those bytes have the SHA-256 it gives (a note cut short by a kill fails this).
 // 3. The bytes from before to the end of the file are exactly a strict prefix of the note's bytes: only
-//    what the interrupted append wrote, not all of it, and nothing anyone wrote after it.
+//    what the interrupted append wrote, not all of it, and nothing anyone wrote after it. A file that
+//    ends at before proves nothing either: there is nothing to cut.
 // 4. before falls on a record boundary: the bytes before it are whole records. The note's bytes are one
 //    record as an append writes it (its lines each ended by CR LF, after a CR LF of its own exactly when the
 //    bytes before do not end in a line end). With 3, a cut never takes a whole record: a strict prefix of
@@ -34,7 +35,8 @@
 // The note is only ever created new, never through a link and never over an old file, and read without
 // following a link, so it can never write into any other file. A failed append removes its note, unless
 // its partial bytes could not be cut back: then the note proves exactly those bytes, readers skip them,
-// and the next append cuts them off.
+// and the next append cuts them off. The note itself is not flushed: after a power loss in the middle of a
+// save the piece may lie there without it, and is then a broken tail that the next save refuses by name.
 
 struct SaveNote {
     platform::FileIdentity file;
