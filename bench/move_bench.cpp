@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 // Selects the entry with the given text; false when the list has none.
@@ -29,19 +32,18 @@ bool pick(QListWidget* list, const QString& text) {
     Settle();
 }
 
+// state.range(0): 0 for everyday texts, else the length of every text of both wrestlers (the longest a
+// roster line holds is LongestText), so the log's lines are as long as they can be.
 void ClickDoIt(benchmark::State& state) {
-    Player = {QStringLiteral("Alpha Bravo Charlie"),
-              QStringLiteral("ABC"),
-              QStringLiteral("Skull Crusher"),
-              {},
-              0,
-              0,
-              2,
-              0};
-    Cpu = {QStringLiteral("Xavier Yank Zulu"),
-           QStringLiteral("XYZ"),
-           QStringLiteral("Big Drop"),
-           QStringLiteral("Manny"),
+    const auto text = [&](const char* everyday, char letter) {
+        return state.range(0) == 0 ? QString::fromLatin1(everyday)
+                                   : QString(static_cast<qsizetype>(state.range(0)), QLatin1Char(letter));
+    };
+    Player = {text("Alpha Bravo Charlie", 'A'), text("ABC", 'B'), text("Skull Crusher", 'C'), {}, 0, 0, 2, 0};
+    Cpu = {text("Xavier Yank Zulu", 'X'),
+           text("XYZ", 'Y'),
+           text("Big Drop", 'Z'),
+           text("Manny", 'M'),
            0,
            0,
            0,
@@ -50,6 +52,7 @@ void ClickDoIt(benchmark::State& state) {
     ShowScreen(screen);
     Settle();
     PaintCounter painted(screen);
+    double slowest = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // Main1 refills the categories, so the move is picked again before each click.
@@ -64,7 +67,11 @@ void ClickDoIt(benchmark::State& state) {
         painted.reset();
         state.ResumeTiming();
 
+        const auto start = std::chrono::steady_clock::now();
         ClickAndSettle(screen->do1);
+        slowest = std::max(
+            slowest,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 
         if (!ready || painted.paints() == 0) {
             state.SkipWithError(ready ? "the click painted nothing" : "no \"Body Slam\" to pick");
@@ -72,13 +79,16 @@ void ClickDoIt(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["slowest_ms"] = slowest; // the log's longest moment falls among the iterations
     CloseScreen(screen);
     Settle();
 }
 
 } // namespace
 
-BENCHMARK(ClickDoIt)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ClickDoIt)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// Enough clicks that the log fills to its 20 lines and is cleared again, several times.
+BENCHMARK(ClickDoIt)->Arg(LongestText)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     StartOffscreenGame(argc, argv);

@@ -24,3 +24,7 @@ step "roster readers on big rosters"
 build/bench/roster_bench "${repeat[@]}" "$@"
 step "setup screen on big rosters"
 build/bench/setup_bench "${repeat[@]}" "$@"
+step "a flushed save, on the starter roster and on 1,000,000 records"
+build/bench/save_bench "${repeat[@]}" "$@"
+step "peak memory and idle CPU on hostile and huge rosters"
+build/bench/memory_bench

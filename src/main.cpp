@@ -1,5 +1,7 @@
 #include "runtime/application.h"
 #include "runtime/display.h"
+#include "runtime/platformfile.h"
+#include "runtime/programfolder.h"
 #include "screens/look.h"
 #include "screens/module1.h"
 
@@ -9,6 +11,9 @@
 #include <optional>
 
 int main(int argc, char** argv) {
+    // A save past a file-size limit must fail with a message, not end the game in the middle of it.
+    platform::IgnoreFileSizeSignal();
+    ProgramFolder(); // found now, before anyone can replace the program file
     if (const std::optional<QString> none = ChooseDisplay()) {
         std::fprintf(stderr, "%s\n", none->toLocal8Bit().constData());
         return 1;

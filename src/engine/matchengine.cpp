@@ -216,5 +216,5 @@ void MatchEngine::TrimLog() {
 }
 
 void MatchEngine::appendLog(const QString& piece) {
-    view.setLogText(view.logText() + piece);
+    view.appendLogText(piece);
 }

@@ -29,6 +29,9 @@ public:
     // The log's whole text, always plain text, never markup.
     virtual void setLogText(const QString& text) = 0;
     virtual QString logText() const = 0;
+    // Appends a piece to the log's whole text: the same as setting the text joined with the piece, which
+    // a view may do without copying the whole text (a log of the longest names is tens of megabytes).
+    virtual void appendLogText(const QString& piece) { setLogText(logText() + piece); }
 
     // Replaces a list's entries in the given order, with nothing selected.
     virtual void setEntries(MatchList list, const QStringList& entries) = 0;

@@ -1,10 +1,15 @@
 #include "roster/roster.h"
 
 #include "roster/rosterformat.h"
+#include "runtime/appendfile.h"
+#include "runtime/inputfile.h"
+#include "runtime/platformfile.h"
 #include "runtime/programfolder.h"
-#include "runtime/textfile.h"
+#include "runtime/windows1252.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLocale>
 
 #include <cerrno>
 #include <chrono>
@@ -15,7 +20,9 @@ Participant Cpu;
 
 namespace {
 
-QString folderForTesting;
+using platform::SystemReason;
+
+QByteArray folderForTesting;
 
 // How long a save waits for another game that is saving at the same moment.
 constexpr std::chrono::milliseconds LockWait{2000};
@@ -28,16 +35,44 @@ QString NotSaved(const QString& why) {
     return QStringLiteral("The wrestler was not saved: %1").arg(why);
 }
 
+// A refused character as a message names it: in quotes, or by its code point when it would not show
+// as itself (a control, a bidi or other format character, a combining mark, a separator, no character).
+QString Named(const QString& character) {
+    const char32_t code = character.size() == 2 && character[0].isHighSurrogate()
+                              ? QChar::surrogateToUcs4(character[0], character[1])
+                              : character[0].unicode();
+    switch (QChar::category(code)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return QStringLiteral("U+%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0')).toUpper();
+    default:
+        return QStringLiteral("\"%1\"").arg(character);
+    }
+}
+
 // The file's bytes of one text field, or why it cannot be stored. label is the editor's caption.
 std::optional<QString> EncodeText(const char* label, const QString& text, std::vector<QByteArray>& lines) {
     if (text.contains(u'\r') || text.contains(u'\n'))
         return NotSaved(QStringLiteral("\"%1\" holds a line break, which the roster file cannot store.")
                             .arg(QLatin1String(label)));
+    if (text.size() > LongestText)
+        return NotSaved(
+            QStringLiteral("\"%1\" is longer than %2 characters, which the roster file cannot store.")
+                .arg(QLatin1String(label), QLocale(QLocale::English).toString(LongestText)));
     QString unfit;
     const auto bytes = EncodeWindows1252(text, &unfit);
     if (!bytes)
-        return NotSaved(QStringLiteral("\"%1\" holds \"%2\", a character the roster file cannot store.")
-                            .arg(QLatin1String(label), unfit));
+        return NotSaved(QStringLiteral("\"%1\" holds %2, a character the roster file cannot store.")
+                            .arg(QLatin1String(label), Named(unfit)));
     lines.push_back(*bytes);
     return std::nullopt;
 }
@@ -75,15 +110,57 @@ std::optional<QString> EncodeRecord(const WrestlerRecord& record, std::vector<QB
     return problem;
 }
 
+QString NotOpened(const AppendFile::OpenFailure& failure, const QString& path) {
+    using Step = AppendFile::OpenFailure::Step;
+    if (failure.step == Step::Locking && failure.reason == EWOULDBLOCK)
+        return NotSaved(
+            QStringLiteral("another program kept the roster file %1 locked; try again.").arg(Shown(path)));
+    if (failure.step == Step::CuttingBack)
+        return NotSaved(QStringLiteral("the roster file %1 ends with part of a wrestler whose saving was "
+                                       "interrupted, and cutting it off failed: %2. Nothing was written.")
+                            .arg(Shown(path), SystemReason(failure.reason)));
+    if (failure.reason == platform::NotARegularFile)
+        return NotSaved(QStringLiteral("the roster file %1 cannot be written to: %2. Nothing was written.")
+                            .arg(Shown(path), SystemReason(failure.reason)));
+    return NotSaved(QStringLiteral("the roster file %1 cannot be opened for writing: %2.")
+                        .arg(Shown(path), SystemReason(failure.reason)));
+}
+
+// What a failed write left in the file, truthfully.
+QString WhatIsLeft(const AppendFile::CommitResult& result) {
+    using Left = AppendFile::CommitResult::Left;
+    switch (result.left) {
+    case Left::Unchanged:
+    case Left::CutBack:
+        return QStringLiteral("The file is as it was.");
+    case Left::PartLeft:
+        if (result.allWritten)
+            return QStringLiteral("The wrestler is in the file but may not last, and taking it out again "
+                                  "failed: %1.")
+                .arg(SystemReason(result.cutReason));
+        return QStringLiteral("Cutting off the part already written failed too (%1), so the file ends with "
+                              "part of this wrestler; the game skips it, and the next save cuts it off.")
+            .arg(SystemReason(result.cutReason));
+    case Left::OthersBytes:
+        return QStringLiteral("Another program wrote to the file meanwhile, so nothing was cut off; the file "
+                              "may end with part of this wrestler.");
+    }
+    return {};
+}
+
 } // namespace
 
+QByteArray RosterFileName() {
+    return (folderForTesting.isEmpty() ? ProgramFolder() : folderForTesting) + platform::PathSeparator +
+           QByteArray("wrs.dat");
+}
+
 QString RosterPath() {
-    const QString folder = folderForTesting.isEmpty() ? ProgramFolder() : folderForTesting;
-    return folder + QDir::separator() + QStringLiteral("wrs.dat");
+    return QFile::decodeName(RosterFileName());
 }
 
 void SetRosterFolderForTesting(const QString& folder) {
-    folderForTesting = folder;
+    folderForTesting = QFile::encodeName(folder);
 }
 
 RosterNames ReadRosterNames() {
@@ -91,7 +168,7 @@ RosterNames ReadRosterNames() {
     if (const auto why = Windows1252Unavailable())
         return {{}, RosterProblem{RosterProblem::Kind::Unreadable, 0, *why}};
     InputFile file;
-    if (const int reason = file.OpenForInput(path)) {
+    if (const int reason = file.OpenForInput(RosterFileName(), RecordLines)) {
         if (reason == ENOENT)
             return {
                 {},
@@ -112,7 +189,7 @@ std::optional<QString> LoadParticipant(const QString& name, Participant& target)
     if (const auto why = Windows1252Unavailable())
         return *why;
     InputFile file;
-    if (const int reason = file.OpenForInput(path))
+    if (const int reason = file.OpenForInput(RosterFileName(), RecordLines))
         return QStringLiteral(
                    "The wrestler \"%1\" cannot be loaded: the roster file %2 cannot be opened: %3.")
             .arg(name, Shown(path), SystemReason(reason));
@@ -128,33 +205,32 @@ std::optional<QString> AppendWrestler(const WrestlerRecord& record) {
         return problem;
 
     AppendFile file;
-    if (const int reason = file.OpenForAppend(path, LockWait)) {
-        if (reason == EWOULDBLOCK)
-            return NotSaved(QStringLiteral("another program kept the roster file %1 locked; try again.")
-                                .arg(Shown(path)));
-        return NotSaved(QStringLiteral("the roster file %1 cannot be opened for writing: %2.")
-                            .arg(Shown(path), SystemReason(reason)));
-    }
+    if (const auto failure = file.OpenForAppend(RosterFileName(), LockWait, RecordLines))
+        return NotOpened(*failure, path);
     if (file.size() > 0) {
         LineReader earlier = file.ReadBack();
         const auto brokenTail = FindBrokenTail(earlier);
         const auto lastByte = file.LastByte();
+        if (earlier.overlongLine())
+            return NotSaved(
+                QStringLiteral("the roster file %1 has %2, and a wrestler added after it could not "
+                               "be read. Nothing was written.")
+                    .arg(Shown(path), OverlongLineDescribed(earlier.overlongLine())));
         if (earlier.error() || !lastByte)
             return NotSaved(QStringLiteral("the roster file %1 cannot be read: %2.")
                                 .arg(Shown(path), SystemReason(earlier.error() ? earlier.error() : EIO)));
         if (brokenTail)
-            return NotSaved(
-                QStringLiteral("the roster file %1 ends with an incomplete wrestler from line %2 on, "
-                               "and a wrestler added after it would be misread. Nothing was written.")
-                    .arg(Shown(path))
-                    .arg(*brokenTail));
+            return NotSaved(QStringLiteral("the roster file %1 ends with %2, and a wrestler added after it "
+                                           "would be misread. Nothing was written.")
+                                .arg(Shown(path), Described(*brokenTail)));
         if (*lastByte != '\n' && *lastByte != '\r')
             file.Write("\r\n"); // the last line lacks its line end: the new record must start a line
     }
     for (const QByteArray& line : lines)
         file.WriteLine(line);
-    if (const int reason = file.Commit())
-        return NotSaved(QStringLiteral("writing to the roster file %1 failed: %2. The file is as it was.")
-                            .arg(Shown(path), SystemReason(reason)));
-    return std::nullopt;
+    const AppendFile::CommitResult result = file.Commit();
+    if (result.reason == 0)
+        return std::nullopt;
+    return NotSaved(QStringLiteral("writing to the roster file %1 failed: %2. %3")
+                        .arg(Shown(path), SystemReason(result.reason), WhatIsLeft(result)));
 }

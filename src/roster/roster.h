@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/participant.h"
+#include "runtime/linereader.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,9 +39,9 @@ inline constexpr std::array<const char*, 5> ManagerStyle{
 
 // What is wrong with a roster that could still be read in part.
 struct RosterProblem {
-    enum class Kind { Missing, Empty, BrokenTail, Unreadable };
+    enum class Kind { Missing, Empty, BrokenTail, LongLine, Unreadable };
     Kind kind = Kind::Missing;
-    int line = 0;    // the first line of a broken tail, counting from 1; 0 when no line applies
+    int line = 0;    // the first line of a broken tail or the line too long, from 1; 0 when none applies
     QString message; // one sentence for the player
 };
 
@@ -49,7 +50,11 @@ struct RosterNames {
     std::optional<RosterProblem> problem; // set when the file is absent, empty or damaged
 };
 
-// The roster's path: the program's folder joined with "wrs.dat".
+// The most characters a text field holds: one byte each in the file, and a longer line is not read.
+inline constexpr qsizetype LongestText = LongestLine;
+
+// The roster's path: the program's folder joined with "wrs.dat", as the system names it, and as shown.
+QByteArray RosterFileName();
 QString RosterPath();
 
 // Points the roster at another folder; an empty folder restores the program's folder. Tests only.
@@ -58,8 +63,9 @@ void SetRosterFolderForTesting(const QString& folder);
 // Reads the names of every whole record. Never fails: a problem is reported beside the names.
 RosterNames ReadRosterNames();
 
-// Appends one record at the end of the roster, all or nothing: on failure the file keeps its
-// earlier bytes and the reason is returned. Refuses a file that does not hold whole records.
+// Appends one record at the end of the roster, all or nothing, and flushes it to the disk: on failure the
+// reason is returned, and the file keeps its earlier bytes unless the reason says otherwise. Refuses a
+// file that does not hold whole records, and anything but a regular file.
 std::optional<QString> AppendWrestler(const WrestlerRecord& record);
 
 // Loads the first record whose Name equals name exactly. A code line that does not decode keeps the

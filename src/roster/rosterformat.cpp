@@ -1,6 +1,9 @@
 #include "roster/rosterformat.h"
 
+#include "runtime/platformfile.h"
+
 #include <QDir>
+#include <QLocale>
 
 #include <array>
 #include <climits>
@@ -26,10 +29,25 @@ std::optional<std::int16_t> DecodeCode(QStringView line, int lastDigit) {
     return std::nullopt;
 }
 
+QString Described(const BrokenTail& tail) {
+    if (!tail.onlyEmptyLines)
+        return QStringLiteral("an incomplete wrestler from line %1 on").arg(tail.line);
+    if (tail.lines == 1)
+        return QStringLiteral("an empty line after the last wrestler, at line %1").arg(tail.line);
+    return QStringLiteral("empty lines after the last wrestler, from line %1 on").arg(tail.line);
+}
+
+QString OverlongLineDescribed(std::int64_t line) {
+    return QStringLiteral("a line longer than %1 bytes at line %2")
+        .arg(QLocale(QLocale::English).toString(static_cast<qlonglong>(LongestLine)))
+        .arg(line);
+}
+
 RosterNames ReadNames(LineReader& reader, const QString& path) {
     RosterNames result;
     QString name;
     QByteArrayView line;
+    bool tailEmpty = true; // the lines since the last whole record are all empty
     while (reader.ReadLine(line)) {
         // 1 for a record's first line, 0 for its last
         const std::int64_t position = reader.linesRead() % RecordLines;
@@ -37,12 +55,20 @@ RosterNames ReadNames(LineReader& reader, const QString& path) {
             name = DecodeWindows1252(line);
         else if (position == 0)
             result.names.append(std::move(name));
+        tailEmpty = position == 0 || (tailEmpty && line.isEmpty());
     }
     const std::int64_t lines = reader.linesRead();
-    if (reader.error())
+    if (reader.overlongLine())
+        result.problem = Problem(
+            RosterProblem::Kind::LongLine,
+            static_cast<int>(std::min<std::int64_t>(reader.overlongLine(), INT_MAX)),
+            QStringLiteral("The roster file %1 has %2, which the game does not read; the wrestlers before it "
+                           "can be chosen.")
+                .arg(Shown(path), OverlongLineDescribed(reader.overlongLine())));
+    else if (reader.error())
         result.problem = Problem(RosterProblem::Kind::Unreadable, 0,
                                  QStringLiteral("The roster file %1 could not be read to its end: %2.")
-                                     .arg(Shown(path), SystemReason(reader.error())));
+                                     .arg(Shown(path), platform::SystemReason(reader.error())));
     else if (lines == 0)
         result.problem =
             Problem(RosterProblem::Kind::Empty, 0,
@@ -50,13 +76,15 @@ RosterNames ReadNames(LineReader& reader, const QString& path) {
                                    "Create one in the editor.")
                         .arg(Shown(path)));
     else if (lines % RecordLines != 0) {
-        const std::int64_t first = lines - lines % RecordLines + 1;
+        const BrokenTail tail{lines - lines % RecordLines + 1, tailEmpty, lines % RecordLines};
         result.problem = Problem(
-            RosterProblem::Kind::BrokenTail, static_cast<int>(std::min<std::int64_t>(first, INT_MAX)),
-            QStringLiteral("The roster file %1 ends with an incomplete wrestler from line %2 on; that "
-                           "wrestler is left out, and the ones before it can be chosen.")
-                .arg(Shown(path))
-                .arg(first));
+            RosterProblem::Kind::BrokenTail, static_cast<int>(std::min<std::int64_t>(tail.line, INT_MAX)),
+            QStringLiteral("The roster file %1 ends with %2; %3")
+                .arg(Shown(path), Described(tail),
+                     tail.onlyEmptyLines
+                         ? QStringLiteral("it is skipped, and the wrestlers before it can be chosen.")
+                         : QStringLiteral(
+                               "that wrestler is left out, and the ones before it can be chosen.")));
     }
     return result;
 }
@@ -75,7 +103,7 @@ std::optional<QString> LoadFrom(LineReader& reader, const QString& name, Partici
         fields[0] = name;
         for (int i = 1; i < RecordLines; ++i) {
             if (!reader.ReadLine(line)) {
-                if (reader.error())
+                if (reader.error() || reader.overlongLine())
                     break;
                 return QStringLiteral(
                            "The wrestler \"%1\" cannot be loaded: the record from line %2 of the roster "
@@ -86,7 +114,7 @@ std::optional<QString> LoadFrom(LineReader& reader, const QString& name, Partici
             }
             fields[i] = DecodeWindows1252(line);
         }
-        if (reader.error())
+        if (reader.error() || reader.overlongLine())
             break;
         Participant loaded = target; // a code line that does not decode keeps the earlier value
         loaded.Name = fields[0];
@@ -104,21 +132,25 @@ std::optional<QString> LoadFrom(LineReader& reader, const QString& name, Partici
         target = std::move(loaded);
         return std::nullopt;
     }
+    if (reader.overlongLine())
+        return QStringLiteral("The wrestler \"%1\" cannot be loaded: the roster file %2 has %3.")
+            .arg(name, Shown(path), OverlongLineDescribed(reader.overlongLine()));
     if (reader.error())
         return QStringLiteral(
                    "The wrestler \"%1\" cannot be loaded: the roster file %2 could not be read: %3.")
-            .arg(name, Shown(path), SystemReason(reader.error()));
+            .arg(name, Shown(path), platform::SystemReason(reader.error()));
     return QStringLiteral(
                "The wrestler \"%1\" cannot be loaded: no wrestler of that name is in the roster file %2.")
         .arg(name, Shown(path));
 }
 
-std::optional<std::int64_t> FindBrokenTail(LineReader& reader) {
+std::optional<BrokenTail> FindBrokenTail(LineReader& reader) {
     QByteArrayView line;
-    while (reader.ReadLine(line)) {
-    }
+    bool tailEmpty = true;
+    while (reader.ReadLine(line))
+        tailEmpty = reader.linesRead() % RecordLines == 0 || (tailEmpty && line.isEmpty());
     const std::int64_t lines = reader.linesRead();
     if (lines % RecordLines == 0)
         return std::nullopt;
-    return lines - lines % RecordLines + 1;
+    return BrokenTail{lines - lines % RecordLines + 1, tailEmpty, lines % RecordLines};
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "roster/roster.h"
-#include "runtime/textfile.h"
+#include "runtime/linereader.h"
+#include "runtime/windows1252.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -31,6 +32,20 @@ RosterNames ReadNames(LineReader& reader, const QString& path);
 std::optional<QString> LoadFrom(LineReader& reader, const QString& name, Participant& target,
                                 const QString& path);
 
-// The first line of a broken tail (a last record of fewer than ten lines), or nothing when the lines
-// that reader yields form whole records. A failed read is not a broken tail: see reader.error().
-std::optional<std::int64_t> FindBrokenTail(LineReader& reader);
+// A last record of fewer than ten lines.
+struct BrokenTail {
+    std::int64_t line = 0;       // its first line, counting from 1
+    bool onlyEmptyLines = false; // nothing but empty lines after the last whole record
+    std::int64_t lines = 0;      // how many lines it has
+};
+
+// The broken tail of the lines that reader yields, or nothing when they form whole records. A failed
+// read or a line too long is not a broken tail: see reader.error() and reader.overlongLine().
+std::optional<BrokenTail> FindBrokenTail(LineReader& reader);
+
+// A broken tail in the player's words: "an incomplete wrestler from line 11 on", "an empty line after
+// the last wrestler, at line 11".
+QString Described(const BrokenTail& tail);
+
+// "a line longer than 1,048,576 bytes at line N".
+QString OverlongLineDescribed(std::int64_t line);

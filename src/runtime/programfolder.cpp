@@ -1,13 +1,12 @@
 #include "runtime/programfolder.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "runtime/platformfile.h"
 
-QString ProgramFolder() {
-    // /proc/self/exe needs no QCoreApplication, so the roster works in tools and tests too.
-    const QFileInfo exe(QStringLiteral("/proc/self/exe"));
-    const QString target = exe.canonicalFilePath();
-    if (target.isEmpty())
-        return QDir::currentPath();
-    return QFileInfo(target).absolutePath();
+#include <QDir>
+#include <QFile>
+
+const QByteArray& ProgramFolder() {
+    static const QByteArray folder =
+        platform::ExecutableFolder().value_or(QFile::encodeName(QDir::currentPath()));
+    return folder;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 
-// The folder that holds the running executable, symlinks resolved, without a trailing separator.
-// Falls back to the current folder when the executable's path cannot be read.
-QString ProgramFolder();
+// The folder that holds the running program, links resolved, without a trailing separator, as the bytes
+// the system names it by (they need not be valid UTF-8). Found once, at the first call, which the game
+// makes at its start: a program file replaced while the game runs changes nothing. Falls back to the
+// current folder when the system does not tell.
+const QByteArray& ProgramFolder();

@@ -220,32 +220,40 @@ void hardcore::setLogLook(int alignment, std::uint32_t rgb) {
     text1->setPlainText(text1->toPlainText()); // lays the current text out with the new look
 }
 
+// The log's text as the box shows it: each line shortened first, so that a huge line is never copied whole.
+static QString ShownLog(QStringView text) {
+    return ShownLines(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
 void hardcore::setLogText(const QString& text) {
     // The log shows each line shortened (ShownLines); logText() keeps the text exactly as written.
-    // A move's line extends the text: only the log's last, unfinished line and the new piece are laid
-    // out, not the whole log again. (A piece starting with the LF of a CR LF split across two writes is
-    // set whole.)
-    const bool extends = !log.isEmpty() && !log.endsWith(u'\r') && text.startsWith(log);
-    qsizetype from = 0;
-    if (extends) {
-        // The document's last block shows the log from just after its last line break.
-        const auto lastBreak = std::find_if(log.crbegin(), log.crend(), [](QChar c) {
-            return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
-        });
-        from = log.crend() - lastBreak;
+    if (!log.isEmpty() && !log.endsWith(u'\r') && text.startsWith(log)) {
+        appendLogText(text.sliced(log.size()));
+        return;
     }
-    // Shortened first, so that a huge line is never copied whole.
-    const QString shown =
-        ShownLines(QStringView(text).sliced(from)).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     log = text;
-    if (extends) {
-        QTextCursor end(text1->document());
-        end.movePosition(QTextCursor::End);
-        end.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
-        end.insertText(shown);
-    } else {
-        text1->setPlainText(shown);
+    text1->setPlainText(ShownLog(log));
+}
+
+void hardcore::appendLogText(const QString& piece) {
+    // A piece starting with the LF of a CR LF split across two writes is set whole.
+    if (log.isEmpty() || log.endsWith(u'\r')) {
+        log += piece;
+        text1->setPlainText(ShownLog(log));
+        return;
     }
+    // Only the log's last, unfinished line and the new piece are laid out, not the whole log again,
+    // and the whole text is neither copied nor compared.
+    const auto lastBreak = std::find_if(log.crbegin(), log.crend(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
+    });
+    const qsizetype from = log.crend() - lastBreak;
+    const QString shown = ShownLog(QStringView(log).sliced(from).toString() + piece);
+    log += piece;
+    QTextCursor end(text1->document());
+    end.movePosition(QTextCursor::End);
+    end.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    end.insertText(shown);
 }
 
 QString hardcore::logText() const {

@@ -57,6 +57,7 @@ public:
     void setBar2Value(float health) override;
     void setLogLook(int alignment, std::uint32_t rgb) override;
     void setLogText(const QString& text) override;
+    void appendLogText(const QString& piece) override;
     QString logText() const override;
     void setEntries(MatchList list, const QStringList& entries) override;
     void select(MatchList list, int index) override;

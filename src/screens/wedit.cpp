@@ -5,13 +5,16 @@
 #include "screens/controls.h"
 #include "screens/mains.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleHints>
 
-#include <limits>
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +33,26 @@ std::int16_t code(const QComboBox* list) {
     return static_cast<std::int16_t>(list->currentIndex());
 }
 
+// A blinking caret repaints its box's whole text each time, which over a text of a megabyte keeps a core
+// busy while the player does nothing: past this length the caret stays still.
+constexpr qsizetype LongestBlinkingText = 64 * 1024;
+
+void KeepCaretStillOverLongTexts(const QList<QLineEdit*>& boxes) {
+    static const int blinking = QGuiApplication::styleHints()->cursorFlashTime();
+    const bool anyLong = std::any_of(boxes.begin(), boxes.end(), [](const QLineEdit* box) {
+        return box->text().size() > LongestBlinkingText;
+    });
+    const int wanted = anyLong ? 0 : blinking;
+    if (QGuiApplication::styleHints()->cursorFlashTime() == wanted)
+        return;
+    QGuiApplication::styleHints()->setCursorFlashTime(wanted);
+    if (auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget()); boxes.contains(focused)) {
+        // The caret takes the new time when its box gets the focus again.
+        focused->clearFocus();
+        focused->setFocus();
+    }
+}
+
 } // namespace
 
 wedit::wedit() : Screen(QStringLiteral("Wrestler Editor"), TwipsSize(3405, 5625), Qt::black) {
@@ -42,7 +65,7 @@ wedit::wedit() : Screen(QStringLiteral("Wrestler Editor"), TwipsSize(3405, 5625)
     auto textBox = [&](const QRect& box) {
         auto* edit = new QLineEdit(this);
         edit->setGeometry(box);
-        edit->setMaxLength(std::numeric_limits<int>::max()); // no length limit
+        edit->setMaxLength(static_cast<int>(LongestText)); // what one line of the roster file holds
         edit->installEventFilter(this);
         return edit;
     };
@@ -94,6 +117,12 @@ wedit::wedit() : Screen(QStringLiteral("Wrestler Editor"), TwipsSize(3405, 5625)
                   {Command1, "Command1"},
                   {Command2, "Command2"},
                   {Image1, "Image1"}});
+
+    const QList<QLineEdit*> boxes{Text1, Text2, Text3, Text4, Text5, Text6};
+    for (QLineEdit* box : boxes) {
+        connect(box, &QLineEdit::textChanged, this, [boxes] { KeepCaretStillOverLongTexts(boxes); });
+    }
+    KeepCaretStillOverLongTexts(boxes); // blinking again, whatever an earlier visit left
 
     // The manager name comes before the manager style, although it lies below it.
     QWidget* const order[] = {Text1, Text2,  Text3, Text4,  Combo1,   Combo2,

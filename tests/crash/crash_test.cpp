@@ -1,151 +1,10 @@
-#include "savedrecord.h"
+#include "saverrun.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <random>
-#include <thread>
-
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-
-namespace {
-
-qint64 fileSize(const QByteArray& path) {
-    struct stat info {};
-    return ::stat(path.constData(), &info) == 0 ? static_cast<qint64>(info.st_size) : 0;
-}
-
-// When a saver run ends: killed (SIGKILL) once the roster has grown by `growth` bytes and `extra`
-// later, which falls anywhere in the cycle of a save (encoding, reading the roster back, writing);
-// or, with a size limit, stopped by the kernel inside the write that passes it.
-struct Stop {
-    qint64 growth = 0;
-    std::chrono::microseconds extra{0};
-    long long sizeLimit = 0;
-};
-
-// Runs the saver on the roster in folder until it stops as asked. Returns what became of it:
-// "killed", "signal N" when it died of another signal, or how it ended by itself.
-std::string runSaver(const QString& folder, int run, const Stop& stop) {
-    const QByteArray roster = QFile::encodeName(QDir(folder).filePath(QStringLiteral("wrs.dat")));
-    const qint64 target = fileSize(roster) + stop.growth;
-    int out[2];
-    if (pipe(out) != 0)
-        return "no pipe";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const QByteArray path = QFile::encodeName(folder);
-    const std::string runText = std::to_string(run);
-    const std::string limitText = std::to_string(stop.sizeLimit);
-    char* argv[] = {const_cast<char*>(SAVER_PATH), const_cast<char*>(path.constData()),
-                    const_cast<char*>(runText.c_str()),
-                    stop.sizeLimit > 0 ? const_cast<char*>(limitText.c_str()) : nullptr, nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, SAVER_PATH, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return "not started";
-    }
-    // The kill must fall among the saves, not into the program's start.
-    char ready[8] = {};
-    const bool saving = read(out[0], ready, 7) == 7;
-    close(out[0]);
-
-    int status = 0;
-    bool ended = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    const auto due = [&] { return stop.sizeLimit == 0 && fileSize(roster) >= target; };
-    while (saving && !due() && !(ended = waitpid(pid, &status, WNOHANG) == pid) &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::microseconds(20));
-    if (!ended) {
-        std::this_thread::sleep_for(stop.extra);
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        return !saving ? "killed before saving" : due() ? "killed" : "killed: no progress in 10 s";
-    if (WIFSIGNALED(status))
-        return "signal " + std::to_string(WTERMSIG(status));
-    return "ended by itself with status " + std::to_string(WEXITSTATUS(status));
-}
-
-QStringList linesOf(const WrestlerRecord& r) {
-    return {r.Name,
-            r.Abbreviation,
-            r.Weight,
-            r.Height,
-            QString::number(r.Category),
-            QString::number(r.Style),
-            r.FinisherName,
-            QString::number(r.FinisherType),
-            QString::number(r.ManagerStyle),
-            r.ManagerName};
-}
-
-// Checks the roster's bytes: its first `count` records (all of them when count is -1) must be whole
-// saver records, each run's saves in order from 0 with none missing. Returns their names, or why not.
-// With a count, bytes after those records are allowed: a save that was cut short, which readers skip
-// and the next save removes.
-std::pair<QStringList, std::string> wholeRecords(const QString& file, qsizetype count = -1) {
-    QFile roster(file);
-    if (!roster.exists())
-        return {};
-    if (!roster.open(QIODevice::ReadOnly))
-        return {{}, "the roster cannot be read"};
-    const QByteArray bytes = roster.readAll();
-    QList<QByteArray> lines = bytes.split('\n');
-    lines.removeLast(); // after the last LF: empty, or the start of a cut-short line
-    if (count < 0) {
-        if (!bytes.isEmpty() && !bytes.endsWith("\r\n"))
-            return {{}, "the roster ends inside a line"};
-        if (lines.size() % 10 != 0)
-            return {{}, "the roster holds " + std::to_string(lines.size()) + " lines, not whole records"};
-        count = lines.size() / 10;
-    }
-    if (lines.size() < count * 10)
-        return {{}, "the roster holds fewer records than were read"};
-    QStringList names;
-    int lastRun = -1;
-    int lastSave = -1;
-    for (qsizetype record = 0; record < count; ++record) {
-        const std::string where = "record " + std::to_string(record + 1);
-        int run = -1;
-        int save = -1;
-        const QByteArray name = lines[record * 10].chopped(1);
-        if (std::sscanf(name.constData(), "run %d save %d", &run, &save) != 2)
-            return {{}, where + " has a foreign name"};
-        const QStringList expected = linesOf(savedRecord(run, save));
-        for (int i = 0; i < 10; ++i)
-            if (lines[record * 10 + i] != expected[i].toLatin1() + '\r')
-                return {{}, where + " is damaged at line " + std::to_string(i + 1)};
-        if (!((run == lastRun && save == lastSave + 1) || (run > lastRun && save == 0)))
-            return {{}, where + " is out of order"};
-        lastRun = run;
-        lastSave = save;
-        names << QString::fromLatin1(name);
-    }
-    return {names, ""};
-}
-
-} // namespace
 
 // A save killed at any moment (SIGKILL, no chance to clean up) leaves only whole records: the
 // interrupted record is whole or absent, every earlier one is untouched, and the roster reads back
@@ -201,6 +60,7 @@ TEST(CrashSafety, ASaveThatDiesPartWayThroughItsWriteLeavesNoPartOfIt) {
         saved << record.Name;
     };
 
+    saveWhole(); // the roster is larger than a note, so the size limit lets the note through
     for (const double cut : {0.0, 0.5, 1.0}) {
         saveWhole();
         const qint64 size = QFileInfo(file).size();
@@ -233,8 +93,10 @@ TEST(CrashSafety, ANoteLeftByACutSaveNeverShortensAReplacedRoster) {
     const QString file = QDir(folder.path()).filePath(QStringLiteral("wrs.dat"));
     SetRosterFolderForTesting(folder.path());
     ASSERT_FALSE(AppendWrestler(savedRecord(0, 0)).has_value());
+    ASSERT_FALSE(AppendWrestler(savedRecord(0, 1)).has_value());
     const qint64 size = QFileInfo(file).size();
     ASSERT_EQ(runSaver(folder.path(), 1, Stop{0, {}, size + 100}), "signal " + std::to_string(SIGXFSZ));
+    ASSERT_TRUE(QFileInfo::exists(file + QStringLiteral(".saving")));
 
     QFile original(file);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
@@ -251,5 +113,88 @@ TEST(CrashSafety, ANoteLeftByACutSaveNeverShortensAReplacedRoster) {
     QFile after(file);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_TRUE(after.readAll() == bytes) << "the replaced roster changed";
+    SetRosterFolderForTesting(QString());
+}
+
+// A save is killed after its note is written, at its first write to the roster or part way through it;
+// then another writer appends a whole wrestler to the same file: a game in the same folder, a game in
+// another folder sharing the roster through a symlink or a hard link, or a text editor. The next list
+// and save in the first folder lose nothing: every whole record stays and is listed, and the interrupted
+// one is absent. A game in the other folder cannot see the note, so it refuses to save after the part.
+TEST(CrashSafety, AWriterAfterAKilledSaveLosesNothing) {
+    enum class Writer { SameFolder, Symlink, HardLink, Editor };
+    struct Case {
+        const char* what;
+        Writer writer;
+        qint64 partial; // bytes the killed save wrote
+        bool writerSaves;
+    };
+    const Case cases[] = {
+        {"a game in the same folder, after a kill at the first write", Writer::SameFolder, 0, true},
+        {"a game through a symlink, after a kill at the first write", Writer::Symlink, 0, true},
+        {"a game through a hard link, after a kill at the first write", Writer::HardLink, 0, true},
+        {"a text editor, after a kill at the first write", Writer::Editor, 0, true},
+        {"a game in the same folder, after a kill part way", Writer::SameFolder, 100, true},
+        {"a game through a symlink, after a kill part way", Writer::Symlink, 100, false},
+        {"a game through a hard link, after a kill part way", Writer::HardLink, 100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const QString first = home.filePath(QStringLiteral("first"));
+        const QString second = home.filePath(QStringLiteral("second"));
+        ASSERT_TRUE(QDir().mkpath(first) && QDir().mkpath(second));
+        const QString file = QDir(first).filePath(QStringLiteral("wrs.dat"));
+        const QString shared = QDir(second).filePath(QStringLiteral("wrs.dat"));
+        SetRosterFolderForTesting(first);
+        QStringList expected;
+        for (int save = 0; save < 2; ++save) {
+            ASSERT_FALSE(AppendWrestler(savedRecord(0, save)).has_value());
+            expected << savedRecord(0, save).Name;
+        }
+        const qint64 size = QFileInfo(file).size();
+        ASSERT_EQ(runSaver(first, 1, Stop{0, {}, size + c.partial}), "signal " + std::to_string(SIGXFSZ));
+        ASSERT_TRUE(QFileInfo::exists(file + QStringLiteral(".saving")));
+        ASSERT_EQ(QFileInfo(file).size(), size + c.partial);
+
+        const WrestlerRecord other = savedRecord(2, 0);
+        std::optional<QString> refused;
+        switch (c.writer) {
+        case Writer::SameFolder:
+            refused = AppendWrestler(other);
+            break;
+        case Writer::Symlink:
+        case Writer::HardLink:
+            ASSERT_EQ(
+                c.writer == Writer::Symlink
+                    ? ::symlink(QFile::encodeName(file).constData(), QFile::encodeName(shared).constData())
+                    : ::link(QFile::encodeName(file).constData(), QFile::encodeName(shared).constData()),
+                0);
+            SetRosterFolderForTesting(second);
+            refused = AppendWrestler(other);
+            SetRosterFolderForTesting(first);
+            break;
+        case Writer::Editor: {
+            QFile editor(file);
+            ASSERT_TRUE(editor.open(QIODevice::Append));
+            editor.write((linesOf(other).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+            break;
+        }
+        }
+        EXPECT_EQ(refused.has_value(), !c.writerSaves) << (refused ? refused->toStdString() : "saved");
+        if (c.writerSaves)
+            expected << other.Name;
+
+        const RosterNames read = ReadRosterNames();
+        EXPECT_FALSE(read.problem) << qPrintable(read.problem->message);
+        EXPECT_EQ(read.names.join(',').toStdString(), expected.join(',').toStdString());
+        ASSERT_FALSE(AppendWrestler(savedRecord(3, 0)).has_value());
+        expected << savedRecord(3, 0).Name;
+        const auto [names, problem] = wholeRecords(file);
+        EXPECT_EQ(problem, "");
+        EXPECT_EQ(names.join(',').toStdString(), expected.join(',').toStdString());
+        EXPECT_EQ(QDir(first).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(), "wrs.dat");
+    }
     SetRosterFolderForTesting(QString());
 }

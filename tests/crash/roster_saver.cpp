@@ -1,7 +1,8 @@
 // Saves wrestlers into a roster for ever, through the same call as the editor's "Save Wrestler",
 // until it is killed. The crash test kills it at random moments.
-//   usage: roster_saver <folder> <run> [size limit]
-// Prints "saving" once the roster folder is set, then save number 0, 1, 2, ... of the given run.
+//   usage: roster_saver <folder> <run> [size limit] [saves]
+// Prints "saving" once the roster folder is set, then save number 0, 1, 2, ... of the given run; with a
+// number of saves, ends after them with status 0. A size limit of 0 is none.
 // With a size limit (RLIMIT_FSIZE) the kernel kills it with SIGXFSZ inside the write that would
 // take the roster past that size, after writing the bytes up to it.
 
@@ -13,11 +14,11 @@
 #include <sys/resource.h>
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: roster_saver <folder> <run> [size limit]\n");
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: roster_saver <folder> <run> [size limit] [saves]\n");
         return 2;
     }
-    if (argc == 4) {
+    if (argc >= 4 && std::atoll(argv[3]) > 0) {
         const rlimit limit{static_cast<rlim_t>(std::atoll(argv[3])), RLIM_INFINITY};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return 2;
@@ -26,10 +27,12 @@ int main(int argc, char** argv) {
     const int run = std::atoi(argv[2]);
     std::puts("saving");
     std::fflush(stdout);
-    for (int save = 0;; ++save) {
+    const int saves = argc == 5 ? std::atoi(argv[4]) : -1;
+    for (int save = 0; save != saves; ++save) {
         if (const auto error = AppendWrestler(savedRecord(run, save))) {
             std::fprintf(stderr, "roster_saver: save %d failed: %s\n", save, qPrintable(*error));
             return 1;
         }
     }
+    return 0;
 }

@@ -9,7 +9,9 @@ E2E_CASE=$1
 #   match_message  yes: "Match" must bring a message first; no: it must not; any: either is fine
 #   after_match    the screen shown once any message is dismissed: menu, setup or either
 #   fight          yes: OK on the setup screen must start the match (or say why not); no: Back
-#   save           yes: the editor's Save must be refused with a message (the file is damaged)
+#   save           yes: the editor's Save must be refused with a message (the file is damaged, or
+#                  cannot take it); saved: it must go through without a message, adding exactly the
+#                  record typed
 fight=yes
 case "$E2E_CASE" in
 huge-name) match_message=any after_match=either save=no fight=no ;;
@@ -18,6 +20,11 @@ nul-bytes) match_message=yes after_match=setup save=yes ;;
 binary) match_message=yes after_match=either save=yes ;;
 directory) match_message=yes after_match=menu save=yes ;;
 million-records) match_message=no after_match=setup save=no ;;
+long-line) match_message=yes after_match=setup save=yes ;;
+empty-line) match_message=yes after_match=setup save=yes ;;
+dev-null | fifo) match_message=yes after_match=menu save=yes ;;
+size-limit) match_message=no after_match=setup save=yes E2E_FILE_SIZE_LIMIT_KIB=2 ;;
+hostile-note) match_message=no after_match=setup save=saved ;;
 *) e2e_fail "unknown case $E2E_CASE" ;;
 esac
 
@@ -53,6 +60,31 @@ make_roster() {
         done
         ;;
     directory) mkdir "$file" ;; # an empty folder where the roster should be
+    long-line) # the starter roster, then a record whose abbreviation is one byte longer than 1 MiB
+        {
+            cat "$E2E_STARTER_ROSTER"
+            printf 'Too Long\r\n'
+            head -c $((1024 * 1024 + 1)) /dev/zero | tr '\0' 'L'
+            printf '\r\n'
+            record 300 "6'1" 1 1 'Long Drop' 0 0 ''
+        } >"$file"
+        ;;
+    empty-line) # the starter roster and a stray empty line after it
+        { cat "$E2E_STARTER_ROSTER" && printf '\r\n'; } >"$file" ;;
+    dev-null) ln -s /dev/null "$file" ;;
+    fifo) mkfifo "$file" ;;
+    size-limit) # the starter roster and a padding record, 2040 bytes in all: a save passes a 2 KiB limit
+        local rest name
+        rest=$(record P 300 "6'1" 1 1 Drop 0 0 '' | wc -c)
+        name=$((2040 - $(wc -c <"$E2E_STARTER_ROSTER") - rest - 2))
+        {
+            cat "$E2E_STARTER_ROSTER"
+            head -c "$name" /dev/zero | tr '\0' 'P'
+            printf '\r\n'
+            record P 300 "6'1" 1 1 Drop 0 0 ''
+        } >"$file"
+        ;;
+    hostile-note) cp "$E2E_STARTER_ROSTER" "$file" ;; # and a note beside it, see make_note
     million-records) # 1,000,000 whole records, 10,000,000 lines
         awk 'BEGIN { for (i = 1; i <= 1000000; i++)
                 printf "Wrestler %07d\r\nW%d\r\n300\r\n6ft\r\n2\r\n1\r\nDrop %d\r\n0\r\n0\r\n\r\n", i, i, i }' >"$file"
@@ -63,6 +95,10 @@ make_roster() {
 fingerprint() {
     if [[ -d $1 ]]; then
         echo "directory with $(find "$1" -mindepth 1 | wc -l) entries"
+    elif [[ -L $1 ]]; then
+        echo "link to $(readlink "$1")"
+    elif [[ -p $1 ]]; then
+        echo "fifo"
     else
         sha256sum <"$1"
     fi
@@ -106,6 +142,10 @@ make_roster "$roster"
 e2e_log "roster made: $(du -sh "$roster" | cut -f1)"
 e2e_install_game "$roster"
 roster=$E2E_GAME_DIR/wrs.dat
+if [[ $E2E_CASE == hostile-note ]]; then
+    # The old note's form with impossible numbers: trusted, it cut the roster to nothing.
+    printf '%s 0 999999\n' "$(stat -c %i "$roster")" >"$roster.saving"
+fi
 before=$(fingerprint "$roster")
 e2e_start_game
 
@@ -139,7 +179,22 @@ fi
 menu=$(e2e_wait_window "$E2E_MENU" 30)
 e2e_log "Match survived, back on the menu"
 
-if [[ $save == yes ]]; then
+if [[ $save == saved ]]; then
+    e2e_menu_entry "$menu" Editor
+    editor=$(e2e_wait_window "$E2E_EDITOR")
+    e2e_click_control "$editor" 120 360 3135 285
+    e2e_type 'Saved Anyway'
+    e2e_click_control "$editor" 1920 4920 1335 255 # Save Wrestler
+    expected=$({ cat "$E2E_STARTER_ROSTER" && record 'Saved Anyway' '' '' '' 0 0 '' 0 0 ''; } | sha256sum)
+    # The record is written, then flushed, then the save's own note is removed: wait for all of it.
+    saved() { [[ $(fingerprint "$roster") == "$expected" && ! -e $roster.saving ]]; }
+    e2e_until 10 saved || e2e_fail "the save did not add exactly its record and clear the note: $(ls -a "$E2E_GAME_DIR")"
+    e2e_windows "$E2E_MESSAGE" | grep -q . && e2e_fail "the save showed a message"
+    e2e_click_control "$editor" 1920 5280 1335 255 # Back
+    menu=$(e2e_wait_window "$E2E_MENU")
+    before=$expected
+    e2e_log "Save went through beside the hostile note"
+elif [[ $save == yes ]]; then
     e2e_menu_entry "$menu" Editor
     editor=$(e2e_wait_window "$E2E_EDITOR")
     e2e_click_control "$editor" 120 360 3135 285

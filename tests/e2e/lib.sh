@@ -156,6 +156,8 @@ e2e_start_game() {
         unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING \
             QT_FONT_DPI WAYLAND_DISPLAY
         export QT_QPA_PLATFORM=xcb
+        # A file-size limit (in KiB) for the game alone, when a test asks for one.
+        [[ -z ${E2E_FILE_SIZE_LIMIT_KIB:-} ]] || ulimit -f "$E2E_FILE_SIZE_LIMIT_KIB"
         exec "$E2E_GAME_DIR/skarnox" </dev/null >"$E2E_DIR/game.log" 2>&1
     ) &
     E2E_GAME_PID=$!

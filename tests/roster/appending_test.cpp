@@ -1,6 +1,6 @@
 #include "rostertesting.h"
 
-#include "runtime/textfile.h"
+#include "runtime/windows1252.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -127,7 +128,13 @@ TEST(AppendWrestler, RefusesTextTheFileCannotHoldAndWritesNothing) {
     const Case cases[] = {
         {&WrestlerRecord::Name, "Wrestler name", zhora, "\"\u0416\""},
         {&WrestlerRecord::Abbreviation, "Wrestler Abbreviation", QStringLiteral("ok ") + QChar(0x0080),
-         "\"\u0080\""},
+         "holds U+0080,"}, // a control: named, not echoed
+        {&WrestlerRecord::Name, "Wrestler name",
+         QStringLiteral("Rex") + QChar(0x202E) + QStringLiteral("xeR"),
+         "holds U+202E,"}, // a bidi override would turn the message around
+        {&WrestlerRecord::FinisherName, "Finisher name", QStringLiteral("e") + QChar(0x0301),
+         "holds U+0301,"}, // a combining mark would sit on the quote
+        {&WrestlerRecord::Weight, "Weight", QStringLiteral("320") + QChar(0x2028), "holds U+2028,"},
         {&WrestlerRecord::Weight, "Weight", QStringLiteral("1") + QChar(0xD800),
          "character"}, // a lone surrogate
         {&WrestlerRecord::Height, "Height", QString::fromUtf8("6\U0001F600"), "\"\U0001F600\""},
@@ -218,9 +225,6 @@ TEST(AppendWrestler, ReturnsTheSystemsReasonWhenTheFileCannotBeWritten) {
              SetRosterFolderForTesting(r.file());
          },
          "Not a directory"},
-        {"a full disk",
-         [](RosterFolder& r) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), r.file())); },
-         "No space left on device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,25 +240,42 @@ TEST(AppendWrestler, ReturnsTheSystemsReasonWhenTheFileCannotBeWritten) {
 
 // A write cut short by the file size limit is cut back: not a byte of the partial record stays.
 TEST(AppendWrestler, CutsAPartialWriteBack) {
-    RosterFolder roster;
-    const QByteArray before = Fixture("whole.dat");
-    roster.write(before);
+    // Each row: the roster before, and the room the size limit leaves after it. With a roster smaller
+    // than a save note, the note itself cannot be written either.
+    struct Case {
+        const char* what;
+        QByteArray before;
+        qsizetype room;
+    };
+    const Case cases[] = {
+        {"room for part of the record", Fixture("whole.dat"), 7},
+        {"room for part of the note", QByteArray(), 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RosterFolder roster;
+        roster.write(c.before);
 
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = static_cast<rlim_t>(before.size() + 7); // room for part of the record only
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const auto error = AppendWrestler(Sample());
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = static_cast<rlim_t>(c.before.size() + c.room);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const auto error = AppendWrestler(Sample());
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
 
-    ASSERT_TRUE(error);
-    EXPECT_TRUE(error->contains(QStringLiteral("File too large"))) << error->toStdString();
-    EXPECT_EQ(roster.bytes(), before);
-    ASSERT_EQ(AppendWrestler(Sample()), std::nullopt); // and the next save works
-    EXPECT_EQ(roster.bytes(), before + SampleBytes);
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->contains(QStringLiteral("File too large. The file is as it was.")))
+            << error->toStdString();
+        EXPECT_EQ(roster.bytes(), c.before);
+        // A failed save leaves nothing beside the roster.
+        EXPECT_EQ(QDir(roster.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"wrs.dat"});
+        ASSERT_EQ(AppendWrestler(Sample()), std::nullopt); // and the next save works
+        EXPECT_EQ(roster.bytes(), c.before + SampleBytes);
+    }
 }
 
 // A save waits while another game holds the roster's lock, and writes only once it is released.
@@ -279,4 +300,111 @@ TEST(AppendWrestler, GivesUpOnALockThatStaysHeld) {
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->contains(QStringLiteral("locked"))) << error->toStdString();
     EXPECT_EQ(roster.bytes(), Fixture("whole.dat"));
+}
+
+// Only a regular file is a roster: a save into a device or a pipe at the path (or a link to one) is
+// refused with a message, writes nothing into it and leaves nothing beside it.
+TEST(AppendWrestler, RefusesATargetThatIsNotARegularFile) {
+    for (const char* device : {"/dev/null", "/dev/zero", "/dev/full", "fifo"}) {
+        SCOPED_TRACE(device);
+        RosterFolder roster;
+        int reader = -1;
+        if (QByteArray(device) == "fifo") {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(roster.file()).constData(), 0666), 0);
+            reader = ::open(QFile::encodeName(roster.file()).constData(), O_RDONLY | O_NONBLOCK);
+            ASSERT_NE(reader, -1);
+        } else {
+            ASSERT_TRUE(QFile::link(QString::fromLatin1(device), roster.file()));
+        }
+        const auto error = AppendWrestler(Sample());
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->contains(QStringLiteral("not a regular file"))) << error->toStdString();
+        EXPECT_TRUE(error->contains(QStringLiteral("Nothing was written"))) << error->toStdString();
+        if (reader != -1) {
+            char byte = 0;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << "a byte went into the pipe";
+            ::close(reader);
+        }
+        EXPECT_EQ(QDir(roster.folder())
+                      .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"wrs.dat"});
+    }
+}
+
+// A text box holds at most one roster line's worth; a longer text is refused by name, as reading would
+// refuse the line it made. The longest allowed text is saved and read back whole.
+TEST(AppendWrestler, RefusesATextLongerThanALineMayBe) {
+    RosterFolder roster;
+    WrestlerRecord record = Sample();
+    record.Abbreviation = QString(LongestText + 1, u'a');
+    const auto error = AppendWrestler(record);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(
+        error->contains(QStringLiteral("\"Wrestler Abbreviation\" is longer than 1,048,576 characters")))
+        << error->left(200).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(roster.file()));
+
+    record.Abbreviation.chop(1);
+    ASSERT_EQ(AppendWrestler(record), std::nullopt);
+    Participant loaded;
+    ASSERT_EQ(LoadParticipant(record.Name, loaded), std::nullopt);
+    EXPECT_EQ(loaded.Abbreviation.size(), LongestText);
+}
+
+// Empty lines after the last whole wrestler are named for what they are; the save is still refused.
+TEST(AppendWrestler, NamesEmptyLinesAfterTheLastWrestler) {
+    struct Case {
+        QByteArray tail;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"\r\n", "ends with an empty line after the last wrestler, at line 11,"},
+        {"\r\n\r\n\r\n", "ends with empty lines after the last wrestler, from line 11 on,"},
+        {"\r\nRex\r\n", "ends with an incomplete wrestler from line 11 on,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        RosterFolder roster;
+        roster.write(RecordNamed("Rex") + c.tail);
+        const auto error = AppendWrestler(Sample());
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->contains(QString::fromLatin1(c.said))) << error->toStdString();
+        EXPECT_TRUE(error->contains(QStringLiteral("would be misread. Nothing was written.")))
+            << error->toStdString();
+        EXPECT_EQ(roster.bytes(), RecordNamed("Rex") + c.tail);
+    }
+}
+
+// A roster holding a line too long to read takes no wrestler after it: it would never be listed.
+TEST(AppendWrestler, RefusesARosterWithALineTooLongToRead) {
+    RosterFolder roster;
+    const QByteArray bytes = RecordNamed("Rex") + QByteArray(LongestLine + 1, 'x') + "\r\n";
+    roster.write(bytes);
+    const auto error = AppendWrestler(Sample());
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->contains(QStringLiteral("a line longer than 1,048,576 bytes at line 11")))
+        << error->toStdString();
+    EXPECT_EQ(roster.bytes(), bytes);
+}
+
+// A roster replaced at its path while a save waits for the lock (an editor saving by renaming) gets the
+// record: the save opens the file now at the path again, rather than writing into one nobody reads.
+TEST(AppendWrestler, WritesIntoTheFileAtThePathAfterWaitingForTheLock) {
+    RosterFolder roster;
+    roster.write(Fixture("whole.dat"));
+    HeldLock other(roster.file());
+    auto save = std::async(std::launch::async, [] { return AppendWrestler(Sample()); });
+    EXPECT_EQ(save.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    const QString replacement = roster.file() + QStringLiteral(".new");
+    {
+        QFile out(replacement);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(RecordNamed("Vance"));
+    }
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(roster.file()).constData()),
+        0);
+    other.release();
+    EXPECT_EQ(save.get(), std::nullopt);
+    EXPECT_EQ(roster.bytes(), RecordNamed("Vance") + SampleBytes);
 }

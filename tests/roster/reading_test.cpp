@@ -3,6 +3,8 @@
 #include "roster/rosterformat.h"
 #include "runtime/programfolder.h"
 
+#include <QFile>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,7 +24,7 @@ TEST(RosterPath, IsTheProgramsFolderJoinedWithWrsDat) {
     SetRosterFolderForTesting(QStringLiteral("/elsewhere"));
     EXPECT_EQ(RosterPath(), QStringLiteral("/elsewhere/wrs.dat"));
     SetRosterFolderForTesting({});
-    EXPECT_EQ(RosterPath(), ProgramFolder() + QDir::separator() + "wrs.dat");
+    EXPECT_EQ(RosterPath(), QFile::decodeName(ProgramFolder()) + QDir::separator() + "wrs.dat");
 }
 
 // Reading lists every whole record's name in file order and never ends the program: an absent, empty
@@ -143,6 +145,100 @@ TEST(LineReader, SplitsAtCrLfLoneCrAndLoneLf) {
             EXPECT_EQ(lines, c.lines);
             EXPECT_EQ(reader.linesRead(), c.lines.size());
             EXPECT_FALSE(reader.ReadLine(line));
+        }
+    }
+}
+
+// A line longer than 1 MiB stops reading where it stands, naming its line: the wrestlers before it are
+// offered, and memory stays bounded. A line of exactly 1 MiB is read whole.
+TEST(ReadRosterNames, StopsAtALineTooLongAndNamesIt) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QStringList names;
+        int line;
+    };
+    const QByteArray longest(LongestLine, 'n');
+    const Case cases[] = {
+        {"a name of the longest length",
+         RecordNamed("Rex") + Lines({longest.constData()}) +
+             Lines({"a", "3", "4", "1", "1", "F", "1", "0", ""}),
+         {"Rex", QString::fromLatin1(longest)},
+         0},
+        {"a name one byte longer",
+         RecordNamed("Rex") + longest + "n\r\n" + RecordNamed("Vance"),
+         {"Rex"},
+         11},
+        {"a last line too long without a line end",
+         RecordNamed("Rex") + RecordNamed("Vance") + longest + "n",
+         {"Rex", "Vance"},
+         21},
+        {"an abbreviation too long", RecordNamed("Rex") + "Vance\r\n" + longest + "nn\r\n", {"Rex"}, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RosterFolder roster;
+        roster.write(c.bytes);
+        const RosterNames read = ReadRosterNames();
+        EXPECT_EQ(read.names, c.names);
+        if (c.line == 0) {
+            EXPECT_FALSE(read.problem);
+            continue;
+        }
+        ASSERT_TRUE(read.problem);
+        EXPECT_EQ(read.problem->kind, Kind::LongLine);
+        EXPECT_EQ(read.problem->line, c.line);
+        EXPECT_TRUE(read.problem->message.contains(
+            QStringLiteral("a line longer than 1,048,576 bytes at line %1").arg(c.line)))
+            << read.problem->message.toStdString();
+    }
+}
+
+// A stray empty line after the last whole wrestler is named as such, not as an incomplete wrestler.
+TEST(ReadRosterNames, NamesAnEmptyLineAfterTheLastWrestler) {
+    RosterFolder roster;
+    roster.write(Fixture("ten-lines-and-an-empty-line.dat"));
+    const RosterNames read = ReadRosterNames();
+    ASSERT_TRUE(read.problem);
+    EXPECT_TRUE(
+        read.problem->message.contains(QStringLiteral("an empty line after the last wrestler, at line 11")))
+        << read.problem->message.toStdString();
+    EXPECT_FALSE(read.problem->message.contains(QStringLiteral("incomplete")));
+}
+
+// The line reader stops at the first line longer than its limit, whatever ends it, and says which;
+// a line of exactly the limit is a line. Served one byte at a time and all at once alike.
+TEST(LineReader, StopsAtTheFirstLineLongerThanItsLimit) {
+    struct Case {
+        QByteArray bytes;
+        QList<QByteArray> lines;
+        std::int64_t overlong;
+    };
+    const Case cases[] = {
+        {"abcd\r\nabcd", {"abcd", "abcd"}, 0}, {"abcd\r", {"abcd"}, 0},
+        {"ab\r\nabcde\r\nab\r\n", {"ab"}, 2},  {"abcde", {}, 1},
+        {"a\nb\rabcdefghij", {"a", "b"}, 3},   {"abcd\n\nabcde\r", {"abcd", ""}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        for (const std::int64_t chunk : {std::int64_t(1), std::int64_t(1) << 30}) {
+            qsizetype offset = 0;
+            LineReader reader(
+                [&](char* to, std::int64_t max) -> std::int64_t {
+                    const auto count = std::min<std::int64_t>({max, chunk, c.bytes.size() - offset});
+                    std::copy_n(c.bytes.constData() + offset, count, to);
+                    offset += count;
+                    return count;
+                },
+                64, 4);
+            QList<QByteArray> lines;
+            QByteArrayView line;
+            while (reader.ReadLine(line))
+                lines.append(line.toByteArray());
+            EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(reader.overlongLine(), c.overlong);
+            EXPECT_EQ(reader.error(), 0);
+            EXPECT_TRUE(reader.AtEndOfFile());
         }
     }
 }

@@ -1,7 +1,7 @@
 #include "screentest.h"
 
 #include "roster/roster.h"
-#include "runtime/textfile.h"
+#include "runtime/windows1252.h"
 #include "screens/controls.h"
 #include "screens/hardcore.h"
 #include "screens/mains.h"

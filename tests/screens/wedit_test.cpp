@@ -1,5 +1,6 @@
 #include "screentest.h"
 
+#include "roster/roster.h"
 #include "screens/wedit.h"
 
 #include <QAccessible>
@@ -7,9 +8,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 
 #include <algorithm>
@@ -178,4 +181,25 @@ TEST_F(Editor, AFailedSaveGivesTheReasonAndKeepsTheBoxes) {
         EXPECT_EQ(editor->Text5->text(), QStringLiteral("Torch Drop"));
     }
     EXPECT_TRUE(ends.isEmpty());
+}
+
+// A box holds at most what one roster line holds, so no save writes a line that reading refuses; the
+// longest text is taken whole. Over such a text the caret stops blinking (each blink repaints the whole
+// text), and blinks again once no box holds one.
+TEST_F(Editor, BoxesHoldOneRosterLineAndKeepTheCaretStillOverLongTexts) {
+    const int blinking = QGuiApplication::styleHints()->cursorFlashTime();
+    ASSERT_GT(blinking, 0);
+    for (QLineEdit* box :
+         {editor->Text1, editor->Text2, editor->Text3, editor->Text4, editor->Text5, editor->Text6}) {
+        EXPECT_EQ(box->maxLength(), LongestText);
+    }
+    editor->Text2->setFocus();
+    editor->Text2->setText(QString(LongestText + 5, u'a'));
+    EXPECT_EQ(editor->Text2->text().size(), LongestText);
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), editor->Text2);
+    editor->Text5->setText(QStringLiteral("short"));
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0) << "one long text is enough";
+    editor->Text2->setText(QStringLiteral("short again"));
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), blinking);
 }

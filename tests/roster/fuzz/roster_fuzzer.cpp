@@ -1,7 +1,10 @@
-// libFuzzer target over the roster reader and the code decoder: any bytes at all must split into lines
-// that put the input back together, give names only for whole records, and never crash.
+// libFuzzer target over the roster reader, the code decoder and the save note's parser: any bytes at all
+// must split into lines that put the input back together, give names only for whole records, stop at the
+// first line longer than the limit, be a note only when they are one exactly, and never crash.
 #include "roster/rosterformat.h"
-#include "runtime/textfile.h"
+#include "runtime/linereader.h"
+#include "runtime/savenote.h"
+#include "runtime/windows1252.h"
 
 #include <QList>
 
@@ -58,6 +61,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               return count;
           })) == lines);
 
+    // With a small limit: the same lines up to the first one longer than it, where reading stops.
+    const std::int64_t longest = size > 0 ? data[size - 1] % 64 : 0;
+    LineReader limited = MemoryLineReader(bytes, longest);
+    QByteArrayView limitedLine;
+    qsizetype kept = 0;
+    while (limited.ReadLine(limitedLine))
+        Check(kept < lines.size() && limitedLine == lines[kept++]);
+    const auto tooLong = std::find_if(lines.begin(), lines.end(),
+                                      [&](const QByteArray& line) { return line.size() > longest; });
+    Check(kept == tooLong - lines.begin());
+    Check(limited.overlongLine() == (tooLong == lines.end() ? 0 : kept + 1));
+
+    // A note is taken only when encoding it again gives exactly its bytes.
+    if (const auto note = DecodeSaveNote(bytes))
+        Check(EncodeSaveNote(*note) == bytes && note->before < note->after &&
+              note->after - note->before == note->bytes.size());
+
     LineReader namesReader = MemoryLineReader(bytes);
     const RosterNames read = ReadNames(namesReader, QStringLiteral("wrs.dat"));
     const qsizetype whole = lines.size() / RecordLines;
@@ -71,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(brokenTail.has_value() == (lines.size() % RecordLines != 0));
     Check(read.problem.has_value() == (lines.isEmpty() || brokenTail.has_value()));
     if (brokenTail)
-        Check(read.problem->kind == RosterProblem::Kind::BrokenTail && read.problem->line == *brokenTail);
+        Check(read.problem->kind == RosterProblem::Kind::BrokenTail &&
+              read.problem->line == brokenTail->line);
 
     for (const QByteArray& line : lines) {
         const QString text = DecodeWindows1252(line);

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+// Every operating-system call of the game's file code, behind one small interface, so that the text
+// files and the save logic above it stay the same on every system. The POSIX implementation is
+// platformfile_posix.cpp. Paths are bytes, exactly as the system names the file (a folder name need not
+// be valid UTF-8); failures are errno values.
+namespace platform {
+
+// The separator between a folder and a file name in a path.
+inline constexpr char PathSeparator = '/';
+
+// A failure of our own, beside the errno values: the file is a device, a pipe or the like.
+inline constexpr int NotARegularFile = -1;
+
+// Which file an open handle or a path leads to, whatever the path it was reached by.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+enum class FileKind { Regular, Directory, Other };
+
+struct FileStatus {
+    FileIdentity identity;
+    FileKind kind = FileKind::Other;
+    std::int64_t size = 0;
+};
+
+// How a file is opened.
+enum class OpenMode {
+    Read,              // follows links; a pipe or a device at the path cannot block the open
+    ReadNoFollow,      // as Read, but a symlink at the path is refused
+    AppendExisting,    // read and append; follows links; the file must exist
+    AppendCreateNew,   // read and append a file this call creates; fails when anything is at the path
+    AppendThroughLink, // read and append, creating the file a dangling link at the path points to
+    CreateNewNoFollow, // write a file this call creates; never follows a link, never opens an old file
+};
+
+// An open file, closed when destroyed. Only moved, never copied.
+class File {
+public:
+    File() = default;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    ~File() { Close(); }
+
+    // 0 or the errno of the failure; a folder at a path opened for appending is EISDIR.
+    int Open(const QByteArray& path, OpenMode mode);
+    bool isOpen() const { return handle != -1; }
+    void Close();
+
+    int Status(FileStatus& status) const;
+    // How many bytes were read (0 at the end), or -1 with errno set. Retries an interrupted call.
+    std::int64_t Read(char* to, std::int64_t max);
+    std::int64_t ReadAt(char* to, std::int64_t max, std::int64_t offset) const;
+    // Writes at the end of the file: how many bytes went out, or -1 with errno set.
+    std::int64_t Append(const char* from, std::int64_t count);
+    // An exclusive advisory lock for as long as the file is open: waits up to wait for a lock held by
+    // someone else, then gives up with EWOULDBLOCK.
+    int Lock(std::chrono::milliseconds wait);
+    int Truncate(std::int64_t size);
+    // Until the file's bytes and size are on the disk.
+    int Sync();
+
+private:
+    int handle = -1;
+};
+
+// What the path leads to now, links followed: 0 or the errno of the failure.
+int StatusOf(const QByteArray& path, FileStatus& status);
+
+// Removes the name path (a link itself, never what it points to): 0 or the errno of the failure.
+int RemoveName(const QByteArray& path);
+
+// Until the folder's list of names is on the disk, so a file created in it survives a power loss.
+int SyncFolder(const QByteArray& folder);
+
+// The folder of the running program's file, links resolved, without a trailing separator; nothing when
+// the system does not tell it. Asked once at the start, it stays right when the program file is replaced
+// while the game runs.
+std::optional<QByteArray> ExecutableFolder();
+
+// The folder part of a path as the system reports the running program's file. A program file replaced
+// since it started is reported with " (deleted)" after its name, which goes with the name.
+QByteArray FolderOfExecutablePath(const QByteArray& path);
+
+// A write past the file-size limit fails with EFBIG instead of ending the program.
+void IgnoreFileSizeSignal();
+
+// The system's words for an errno value ("No such file or directory"), and ours for NotARegularFile.
+QString SystemReason(int errnum);
+
+} // namespace platform

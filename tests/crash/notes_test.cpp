@@ -1,0 +1,268 @@
+#include "saverrun.h"
+
+#include "runtime/savenote.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray bytesOf(const WrestlerRecord& record) {
+    return (linesOf(record).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// What a row starts from: a roster of three whole records, and what the row may need to build its note.
+struct Scene {
+    QString folder;
+    QString roster;
+    QString note;
+    QByteArray whole;       // the three whole records
+    QByteArray interrupted; // the record the interrupted save was writing
+    platform::FileIdentity identity;
+
+    // The note a save of `interrupted` at the end of the whole records writes.
+    SaveNote realNote() const {
+        return {identity, whole.size(), whole.size() + interrupted.size(), interrupted};
+    }
+    // The roster as that save leaves it when killed after `part` bytes of its write.
+    void cutShort(qsizetype part) const { writeAll(roster, whole + interrupted.left(part)); }
+};
+
+struct Row {
+    const char* what;
+    std::function<void(const Scene&)> arrange; // writes the note, and changes the roster if needed
+    bool partLeft; // the roster keeps a part of the interrupted record, which no save may build on
+    bool unprivileged = false; // saved by "nobody" in a folder it cannot write, three times
+};
+
+platform::FileIdentity identityOf(const QString& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+QByteArray oldNote(const char* numbers, const Scene& scene) {
+    return QByteArray::number(scene.identity.inode) + ' ' + numbers + '\n';
+}
+
+// Runs the saver for `saves` saves as the unprivileged user "nobody", from a copy it may run.
+std::string saveAsNobody(const QString& folder, int run, int saves) {
+    QTemporaryDir programs;
+    const QString saver = programs.filePath(QStringLiteral("roster_saver"));
+    if (!QFile::copy(QStringLiteral(SAVER_PATH), saver) ||
+        ::chmod(QFile::encodeName(programs.path()).constData(), 0755) != 0)
+        return "the saver cannot be copied";
+    QProcess process;
+    process.start(QStringLiteral("setpriv"),
+                  {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                   QStringLiteral("--clear-groups"), saver, folder, QString::number(run), QStringLiteral("0"),
+                   QString::number(saves)});
+    if (!process.waitForFinished(20000))
+        return "the saver did not end";
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return "the saver failed: " + process.readAllStandardError().toStdString();
+    return "";
+}
+
+} // namespace
+
+// Whatever lies beside the roster as its save note, one save keeps every whole record that existed
+// before the note, and a note is acted on only when it proves itself: it names this very file, its
+// numbers hold, the size before ends a whole record, and the file's bytes from there on are a strict
+// prefix of the record it was saving. Then that part is cut off and the new record follows the whole
+// ones; otherwise the note changes nothing, and a part left by someone else is refused by name.
+TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
+    const Row rows[] = {
+        {"the old form with a size before of 0",
+         [](const Scene& s) { writeAll(s.note, oldNote("0 999999", s)); }, false},
+        {"the old form with a negative size before",
+         [](const Scene& s) { writeAll(s.note, oldNote("-5 999999", s)); }, false},
+        {"the old form with a size before inside a record",
+         [](const Scene& s) { writeAll(s.note, oldNote("200 99999", s)); }, false},
+        {"numbers too large to hold",
+         [](const Scene& s) { writeAll(s.note, "skarnox save note\n99999999999999999999 1 0 5 00\nabcde"); },
+         false},
+        {"the note of a real save, about another file",
+         [](const Scene& s) {
+             SaveNote note = s.realNote();
+             note.file.inode += 1;
+             s.cutShort(100);
+             writeAll(s.note, EncodeSaveNote(note));
+         },
+         true},
+        {"a hash that does not match its bytes",
+         [](const Scene& s) {
+             QByteArray text = EncodeSaveNote(s.realNote());
+             const qsizetype hash = text.indexOf('\n', 18) - 1; // the last hex digit of the hash
+             text[hash] = text[hash] == '0' ? '1' : '0';
+             s.cutShort(100);
+             writeAll(s.note, text);
+         },
+         true},
+        {"a note cut short while it was written",
+         [](const Scene& s) {
+             s.cutShort(100);
+             writeAll(s.note, EncodeSaveNote(s.realNote()).chopped(10));
+         },
+         true},
+        {"a size before inside the last whole record",
+         [](const Scene& s) {
+             const QByteArray end = s.whole.right(50);
+             writeAll(s.note, EncodeSaveNote({s.identity, s.whole.size() - 50, s.whole.size() + 10,
+                                              end + "0123456789"}));
+         },
+         false},
+        {"the whole last record as what was being saved, not a part of it",
+         [](const Scene& s) {
+             const QByteArray last = s.whole.right(s.interrupted.size());
+             writeAll(s.note,
+                      EncodeSaveNote({s.identity, s.whole.size() - last.size(), s.whole.size(), last}));
+         },
+         false},
+        {"a line end and a later whole record as what was being saved",
+         [](const Scene& s) {
+             ASSERT_FALSE(AppendWrestler(savedRecord(1, 0)).has_value());
+             const QByteArray later = bytesOf(savedRecord(1, 0));
+             writeAll(s.note, EncodeSaveNote({s.identity, s.whole.size() - 2,
+                                              s.whole.size() + later.size() + 5, "\r\n" + later + "junk"}));
+         },
+         false},
+        {"bytes that differ from the part in the file",
+         [](const Scene& s) {
+             SaveNote note = s.realNote();
+             note.bytes[50] = 'X';
+             s.cutShort(100);
+             writeAll(s.note, EncodeSaveNote(note));
+         },
+         true},
+        {"a symlink to a file outside the folder that holds a proving note",
+         [](const Scene& s) {
+             s.cutShort(100);
+             const QString outside = s.folder + QStringLiteral("-outside");
+             writeAll(outside, EncodeSaveNote(s.realNote()));
+             ASSERT_TRUE(QFile::link(outside, s.note));
+         },
+         true},
+        {"a symlink to a file outside, in a folder the saver cannot write",
+         [](const Scene& s) {
+             const QString outside = s.folder + QStringLiteral("-outside");
+             writeAll(outside, EncodeSaveNote(s.realNote()));
+             ASSERT_EQ(::chown(QFile::encodeName(outside).constData(), 65534, 65534), 0);
+             ASSERT_TRUE(QFile::link(outside, s.note));
+         },
+         false, true},
+        {"a size before between two lines of the last record",
+         [](const Scene& s) {
+             // The last record's lines 5 to 10, then four more: one record's shape, but it starts mid-record.
+             qsizetype at = s.whole.size();
+             for (int line = 0; line < 7; ++line)
+                 at = s.whole.lastIndexOf('\n', at - 1);
+             const QByteArray rest = s.whole.sliced(at + 1);
+             writeAll(s.note, EncodeSaveNote({s.identity, at + 1, at + 1 + rest.size() + 12,
+                                              rest + "a\r\nb\r\nc\r\nd\r\n"}));
+         },
+         false},
+        {"a folder", [](const Scene& s) { ASSERT_TRUE(QDir().mkdir(s.note)); }, false},
+        {"the note of a real save cut short part way",
+         [](const Scene& s) {
+             s.cutShort(100);
+             writeAll(s.note, EncodeSaveNote(s.realNote()));
+         },
+         false},
+        {"the note left by a real kill in the middle of a write",
+         [](const Scene& s) {
+             ASSERT_EQ(runSaver(s.folder, 7, Stop{0, {}, s.whole.size() + 1000}),
+                       "signal " + std::to_string(SIGXFSZ));
+             ASSERT_TRUE(QFileInfo::exists(s.note));
+             ASSERT_EQ(QFileInfo(s.roster).size(), s.whole.size() + 1000);
+         },
+         false},
+        {"an old note that cannot be removed",
+         [](const Scene& s) { writeAll(s.note, oldNote("0 999999", s)); }, false, true},
+        {"a proving note that cannot be removed",
+         [](const Scene& s) {
+             s.cutShort(100);
+             writeAll(s.note, EncodeSaveNote(s.realNote()));
+         },
+         false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        Scene scene;
+        scene.folder = home.filePath(QStringLiteral("game"));
+        ASSERT_TRUE(QDir().mkdir(scene.folder));
+        scene.roster = QDir(scene.folder).filePath(QStringLiteral("wrs.dat"));
+        scene.note = scene.roster + QStringLiteral(".saving");
+        SetRosterFolderForTesting(scene.folder);
+        QStringList names;
+        for (int save = 0; save < 3; ++save) {
+            ASSERT_FALSE(AppendWrestler(savedRecord(0, save)).has_value());
+            names << savedRecord(0, save).Name;
+        }
+        scene.whole = readAll(scene.roster);
+        scene.interrupted = bytesOf(savedRecord(7, 0));
+        scene.identity = identityOf(scene.roster);
+        row.arrange(scene);
+        if (HasFatalFailure())
+            return;
+        const QByteArray before = readAll(scene.roster);
+        if (before.startsWith(scene.whole + bytesOf(savedRecord(1, 0)))) { // a row added a whole record
+            scene.whole += bytesOf(savedRecord(1, 0));
+            names << savedRecord(1, 0).Name;
+        }
+
+        QByteArray expected = scene.whole;
+        if (row.unprivileged) {
+            // The folder is root's, the roster and the note the player's: the note cannot be removed.
+            const QByteArray folder = QFile::encodeName(scene.folder);
+            ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+            ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(scene.roster).constData(), 65534, 65534), 0);
+            ASSERT_EQ(::lchown(QFile::encodeName(scene.note).constData(), 65534, 65534), 0);
+            ASSERT_EQ(saveAsNobody(scene.folder, 8, 3), "");
+            for (int save = 0; save < 3; ++save) {
+                expected += bytesOf(savedRecord(8, save));
+                names << savedRecord(8, save).Name;
+            }
+        } else {
+            const auto refused = AppendWrestler(savedRecord(8, 0));
+            EXPECT_EQ(refused.has_value(), row.partLeft) << (refused ? refused->toStdString() : "saved");
+            if (row.partLeft) {
+                EXPECT_TRUE(refused->contains(QStringLiteral("incomplete wrestler")))
+                    << refused->toStdString();
+                expected = before;
+            } else {
+                expected += bytesOf(savedRecord(8, 0));
+                names << savedRecord(8, 0).Name;
+            }
+        }
+        EXPECT_TRUE(readAll(scene.roster) == expected) << "the roster's bytes";
+        EXPECT_EQ(ReadRosterNames().names.join(',').toStdString(), names.join(',').toStdString());
+        const QFileInfo outside(scene.folder + QStringLiteral("-outside"));
+        if (outside.exists()) {
+            EXPECT_TRUE(readAll(outside.filePath()) == EncodeSaveNote(scene.realNote()))
+                << "the file outside changed";
+        }
+    }
+    SetRosterFolderForTesting(QString());
+}

@@ -1,0 +1,146 @@
+#include "rostertesting.h"
+
+#include "runtime/platformfile.h"
+
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <functional>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+QByteArray readBytes(const QByteArray& path) {
+    QByteArray bytes;
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd == -1)
+        return bytes;
+    char chunk[65536];
+    ssize_t got;
+    while ((got = ::read(fd, chunk, sizeof chunk)) > 0)
+        bytes.append(chunk, got);
+    ::close(fd);
+    return bytes;
+}
+
+bool writeBytes(const QByteArray& path, const QByteArray& bytes, mode_t mode = 0644) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+    if (fd == -1)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size();
+    ::close(fd);
+    return written;
+}
+
+// Starts the program from the folder `from`, lets `meanwhile` run once it has looked its folder up, then
+// lets it save `name`. Returns what it printed after that.
+std::string saveBesideProgram(const QByteArray& program, const QByteArray& from, const char* name,
+                              const std::function<void()>& meanwhile) {
+    int in[2];
+    int out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0)
+        return "no pipe";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addchdir_np(&actions, from.constData());
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(name), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    std::string printed;
+    char chunk[4096];
+    if (spawned == 0) {
+        char ready[6] = {};
+        if (::read(out[0], ready, 6) == 6) {
+            meanwhile();
+            (void)!::write(in[1], "go\n", 3);
+        }
+        ::close(in[1]);
+        ssize_t got;
+        while ((got = ::read(out[0], chunk, sizeof chunk)) > 0)
+            printed.append(chunk, static_cast<size_t>(got));
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    } else {
+        ::close(in[1]);
+    }
+    ::close(out[0]);
+    while (!printed.empty() && printed.back() == '\n')
+        printed.pop_back();
+    return spawned == 0 ? printed : "not started";
+}
+
+} // namespace
+
+// The folder is the part of the program's path before its name; a program file replaced since the start
+// is reported with " (deleted)" after its name, which is not part of the folder.
+TEST(ProgramFolder, IsThePathBeforeTheProgramsName) {
+    struct Case {
+        QByteArray path;
+        QByteArray folder;
+    };
+    const Case cases[] = {
+        {"/opt/skarnox/skarnox", "/opt/skarnox"},
+        {"/opt/skarnox/skarnox (deleted)", "/opt/skarnox"},
+        {"/skarnox", "/"},
+        {"/home/caf\xe9/skarnox", "/home/caf\xe9"},
+        {"/home/a (deleted)/skarnox", "/home/a (deleted)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::FolderOfExecutablePath(c.path), c.folder) << c.path.toStdString();
+}
+
+// The roster beside the program is found whatever happens to the program's path: its file replaced while
+// it runs (an update, a rebuild), or a folder name that is not UTF-8 (Latin-1 "café" from an old
+// archive). The program is started from another folder, which must stay without a roster.
+TEST(ProgramFolder, StillReachesTheRosterBesideTheProgram) {
+    struct Case {
+        const char* what;
+        QByteArray folderName;
+        bool replaceProgram;
+    };
+    const Case cases[] = {
+        {"a program file replaced while it runs", "game", true},
+        {"a Latin-1 folder name", "caf\xe9", false},
+        {"a Latin-1 folder name and a replaced program", "caf\xe9", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const QByteArray base = QFile::encodeName(home.path());
+        const QByteArray folder = base + '/' + c.folderName;
+        const QByteArray elsewhere = base + "/elsewhere";
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+        ASSERT_EQ(::mkdir(elsewhere.constData(), 0755), 0);
+        const QByteArray program = folder + "/skarnox";
+        const QByteArray binary = readBytes(BESIDE_PROGRAM);
+        ASSERT_FALSE(binary.isEmpty());
+        ASSERT_TRUE(writeBytes(program, binary, 0755));
+        ASSERT_TRUE(writeBytes(folder + "/wrs.dat", RecordNamed("Rex")));
+
+        const std::string printed = saveBesideProgram(program, elsewhere, "Vance", [&] {
+            if (c.replaceProgram) {
+                ASSERT_EQ(::unlink(program.constData()), 0);
+                ASSERT_TRUE(writeBytes(program, binary, 0755));
+            }
+        });
+        EXPECT_EQ(printed, "Rex,Vance");
+        EXPECT_EQ(readBytes(folder + "/wrs.dat"),
+                  RecordNamed("Rex") + Lines({"Vance", "", "", "", "0", "0", "", "0", "0", ""}));
+        EXPECT_EQ(::access((elsewhere + "/wrs.dat").constData(), F_OK), -1) << "a roster appeared elsewhere";
+    }
+}
