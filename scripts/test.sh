@@ -3,12 +3,15 @@
 #   1. the normal build in build/ (the game ends up at build/skarnox), all ctest tests there;
 #   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/,
 #      then valgrind memcheck over a headless match and a save-and-load cycle (scripts/valgrind.sh);
-#   3. the libFuzzer targets for a bounded number of runs in build-fuzz/, when clang is present.
+#   3. the libFuzzer targets for a bounded number of runs in build-fuzz/, when clang is present;
+#   4. the Windows game cross-built in build-windows/ (scripts/build-windows.sh; the first run builds
+#      Qt for MinGW-w64 into the cache folder), its tests and the game itself run under Wine, and
+#      its portable zip checked (scripts/release-windows.sh).
 # In CI (CI=true) warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh build test release
+bash scripts/deps.sh build test release windows
 jobs=$(nproc)
 werror=OFF
 [[ ${CI:-} == true ]] && werror=ON
@@ -35,5 +38,20 @@ if command -v clang++ >/dev/null; then
     cmake --build build-fuzz -j "$jobs" --target fuzzers
     ctest --test-dir build-fuzz --output-on-failure -L fuzz --timeout 900
 fi
+
+step "Windows build (build-windows/)"
+bash scripts/build-windows.sh
+
+step "Windows tests under Wine (build-windows/)"
+# The Wine session runs detached for the whole ctest run, and is ended however the run ends.
+wine_prefix=$PWD/build-windows/wine
+bash scripts/wine-session.sh start "$wine_prefix"
+status=0
+ctest --test-dir build-windows --output-on-failure -j "$jobs" --timeout 600 || status=$?
+bash scripts/wine-session.sh stop "$wine_prefix"
+[[ $status -eq 0 ]] || exit "$status"
+
+step "Windows zip (build-windows/)"
+bash scripts/release-windows.sh --built
 
 step "all tests passed"

@@ -156,11 +156,11 @@ QByteArray RosterFileName() {
 }
 
 QString RosterPath() {
-    return QFile::decodeName(RosterFileName());
+    return platform::DecodePath(RosterFileName());
 }
 
 void SetRosterFolderForTesting(const QString& folder) {
-    folderForTesting = QFile::encodeName(folder);
+    folderForTesting = platform::EncodePath(folder);
 }
 
 RosterNames ReadRosterNames() {

@@ -59,7 +59,7 @@ std::optional<AppendFile::OpenFailure> AppendFile::OpenLocked(const QByteArray& 
             return std::nullopt;
         }
         file.Close();
-        reason = ESTALE;
+        reason = platform::FileKeptBeingReplaced;
     }
     return OpenFailure{OpenFailure::Step::Opening, reason};
 }

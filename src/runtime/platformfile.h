@@ -8,16 +8,23 @@
 #include <optional>
 
 // Every operating-system call of the game's file code, behind one small interface, so that the text
-// files and the save logic above it stay the same on every system. The POSIX implementation is
-// platformfile_posix.cpp. Paths are bytes, exactly as the system names the file (a folder name need not
-// be valid UTF-8); failures are errno values.
+// files and the save logic above it stay the same on every system. The implementations are
+// platformfile_posix.cpp and platformfile_windows.cpp. Paths are bytes, exactly as the system names the
+// file: on POSIX the name's own bytes (a folder name need not be valid UTF-8), on Windows the UTF-8 of
+// its UTF-16 name. Failures are errno values.
 namespace platform {
 
 // The separator between a folder and a file name in a path.
+#ifdef _WIN32
+inline constexpr char PathSeparator = '\\';
+#else
 inline constexpr char PathSeparator = '/';
+#endif
 
-// A failure of our own, beside the errno values: the file is a device, a pipe or the like.
+// Failures of our own, beside the errno values: the file is a device, a pipe or the like; the file at
+// the path kept being replaced by another one (ESTALE, which Windows' C library lacks).
 inline constexpr int NotARegularFile = -1;
+inline constexpr int FileKeptBeingReplaced = -2;
 
 // Which file an open handle or a path leads to, whatever the path it was reached by.
 struct FileIdentity {
@@ -73,7 +80,7 @@ public:
     int Sync();
 
 private:
-    int handle = -1;
+    std::intptr_t handle = -1; // a file descriptor, or a Windows HANDLE
 };
 
 // What the path leads to now, links followed: 0 or the errno of the failure.
@@ -97,7 +104,11 @@ QByteArray FolderOfExecutablePath(const QByteArray& path);
 // A write past the file-size limit fails with EFBIG instead of ending the program.
 void IgnoreFileSizeSignal();
 
-// The system's words for an errno value ("No such file or directory"), and ours for NotARegularFile.
+// A path as the system names it, from the path as Qt shows it, and back.
+QByteArray EncodePath(const QString& path);
+QString DecodePath(const QByteArray& path);
+
+// The system's words for an errno value ("No such file or directory"), and ours for our own failures.
 QString SystemReason(int errnum);
 
 } // namespace platform

@@ -1,10 +1,10 @@
 #include "runtime/platformfile.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <csignal>
-#include <system_error>
 #include <thread>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -54,16 +54,6 @@ int Flags(OpenMode mode) {
 }
 
 } // namespace
-
-File::File(File&& other) noexcept : handle(std::exchange(other.handle, -1)) {}
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle = std::exchange(other.handle, -1);
-    }
-    return *this;
-}
 
 int File::Open(const QByteArray& path, OpenMode mode) {
     Close();
@@ -166,10 +156,12 @@ void IgnoreFileSizeSignal() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-QString SystemReason(int errnum) {
-    if (errnum == NotARegularFile)
-        return QStringLiteral("it is not a regular file (a device, a pipe or the like)");
-    return QString::fromStdString(std::generic_category().message(errnum));
+QByteArray EncodePath(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+QString DecodePath(const QByteArray& path) {
+    return QFile::decodeName(path);
 }
 
 } // namespace platform

@@ -3,10 +3,9 @@
 #include "runtime/platformfile.h"
 
 #include <QDir>
-#include <QFile>
 
 const QByteArray& ProgramFolder() {
     static const QByteArray folder =
-        platform::ExecutableFolder().value_or(QFile::encodeName(QDir::currentPath()));
+        platform::ExecutableFolder().value_or(platform::EncodePath(QDir::currentPath()));
     return folder;
 }

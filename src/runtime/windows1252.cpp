@@ -1,27 +1,21 @@
 #include "runtime/windows1252.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "runtime/windows1252codec.h"
 
 #include <algorithm>
 
-// Through Qt's (ICU) converter.
-
 namespace {
-
-constexpr const char* CodePage = "windows-1252";
 
 bool IsAscii(QByteArrayView bytes) {
     return std::all_of(bytes.begin(), bytes.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Encodes with a fresh encoder (its error flag is sticky) and checks the way back: ICU drops a lone
-// surrogate without reporting it, and the way back catches that too.
+// The converter's answer, checked on the way back: a converter may drop a lone surrogate without
+// reporting it, and the way back catches that too.
 std::optional<QByteArray> EncodeExactly(QStringView text) {
-    QStringEncoder encoder(CodePage);
-    QByteArray bytes = encoder.encode(text);
-    if (!encoder.isValid() || encoder.hasError() || DecodeWindows1252(bytes) != text)
+    auto bytes = codepage1252::Encode(text);
+    if (!bytes || codepage1252::Decode(*bytes) != text)
         return std::nullopt;
     return bytes;
 }
@@ -32,24 +26,23 @@ std::optional<QString> Windows1252Unavailable() {
     // Every byte must decode to a character of its own that encodes back to it, or names written and
     // read back would not compare equal.
     static const bool available = [] {
-        if (!QStringDecoder(CodePage).isValid() || !QStringEncoder(CodePage).isValid())
+        if (!codepage1252::Present())
             return false;
         QByteArray every(256, '\0');
         for (int byte = 0; byte < 256; ++byte)
             every[byte] = static_cast<char>(byte);
-        const QString text = QStringDecoder(CodePage).decode(every);
+        const QString text = codepage1252::Decode(every);
         return text.size() == 256 && EncodeExactly(text) == every;
     }();
     if (available)
         return std::nullopt;
-    return QStringLiteral("This build of Qt cannot convert Windows-1252 text exactly (Qt needs ICU for it).");
+    return codepage1252::Unavailable();
 }
 
 QString DecodeWindows1252(QByteArrayView bytes) {
     if (IsAscii(bytes)) // the same characters in every code page, and much faster
         return QString::fromLatin1(bytes.data(), bytes.size());
-    thread_local QStringDecoder decoder(CodePage); // one byte per character: no state carries over
-    return decoder.decode(bytes);
+    return codepage1252::Decode(bytes);
 }
 
 std::optional<QByteArray> EncodeWindows1252(QStringView text, QString* unfit) {

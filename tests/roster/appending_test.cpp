@@ -1,5 +1,6 @@
 #include "rostertesting.h"
 
+#include "runtime/platformfile.h"
 #include "runtime/windows1252.h"
 
 #include <QDir>
@@ -9,11 +10,13 @@
 #include <future>
 #include <thread>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -35,6 +38,20 @@ WrestlerRecord Sample(const QString& name = QStringLiteral("Rex")) {
 const QByteArray SampleBytes = Lines({"Rex", "REX", "320", "6'1", "4", "1", "Rex \"Bomb\"", "2", "0", ""});
 
 // Holds an exclusive advisory lock on a file, as another game saving at that moment would.
+#ifdef _WIN32
+// Windows has no lock of another kind that the game's would meet: it is the game's own.
+class HeldLock {
+public:
+    explicit HeldLock(const QString& path) {
+        EXPECT_EQ(file.Open(platform::EncodePath(path), platform::OpenMode::AppendThroughLink), 0);
+        EXPECT_EQ(file.Lock(std::chrono::milliseconds(0)), 0);
+    }
+    void release() { file.Close(); }
+
+private:
+    platform::File file;
+};
+#else
 class HeldLock {
 public:
     explicit HeldLock(const QString& path)
@@ -51,6 +68,7 @@ public:
 private:
     int fd;
 };
+#endif
 
 } // namespace
 
@@ -224,7 +242,11 @@ TEST(AppendWrestler, ReturnsTheSystemsReasonWhenTheFileCannotBeWritten) {
              r.write("x");
              SetRosterFolderForTesting(r.file());
          },
+#ifdef _WIN32
+         "No such file or directory"}, // Windows finds no such folder
+#else
          "Not a directory"},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,6 +260,7 @@ TEST(AppendWrestler, ReturnsTheSystemsReasonWhenTheFileCannotBeWritten) {
     }
 }
 
+#ifndef _WIN32 // a file-size limit is POSIX's
 // A write cut short by the file size limit is cut back: not a byte of the partial record stays.
 TEST(AppendWrestler, CutsAPartialWriteBack) {
     // Each row: the roster before, and the room the size limit leaves after it. With a roster smaller
@@ -278,6 +301,8 @@ TEST(AppendWrestler, CutsAPartialWriteBack) {
     }
 }
 
+#endif
+
 // A save waits while another game holds the roster's lock, and writes only once it is released.
 TEST(AppendWrestler, WaitsForALockHeldBySomeoneElse) {
     RosterFolder roster;
@@ -302,6 +327,7 @@ TEST(AppendWrestler, GivesUpOnALockThatStaysHeld) {
     EXPECT_EQ(roster.bytes(), Fixture("whole.dat"));
 }
 
+#ifndef _WIN32
 // Only a regular file is a roster: a save into a device or a pipe at the path (or a link to one) is
 // refused with a message, writes nothing into it and leaves nothing beside it.
 TEST(AppendWrestler, RefusesATargetThatIsNotARegularFile) {
@@ -330,6 +356,7 @@ TEST(AppendWrestler, RefusesATargetThatIsNotARegularFile) {
                   QStringList{"wrs.dat"});
     }
 }
+#endif
 
 // A text box holds at most one roster line's worth; a longer text is refused by name, as reading would
 // refuse the line it made. The longest allowed text is saved and read back whole.
@@ -387,6 +414,7 @@ TEST(AppendWrestler, RefusesARosterWithALineTooLongToRead) {
     EXPECT_EQ(roster.bytes(), bytes);
 }
 
+#ifndef _WIN32 // Windows lets no file replace one that is open
 // A roster replaced at its path while a save waits for the lock (an editor saving by renaming) gets the
 // record: the save opens the file now at the path again, rather than writing into one nobody reads.
 TEST(AppendWrestler, WritesIntoTheFileAtThePathAfterWaitingForTheLock) {
@@ -408,3 +436,4 @@ TEST(AppendWrestler, WritesIntoTheFileAtThePathAfterWaitingForTheLock) {
     EXPECT_EQ(save.get(), std::nullopt);
     EXPECT_EQ(roster.bytes(), RecordNamed("Vance") + SampleBytes);
 }
+#endif

@@ -1,6 +1,7 @@
 #include "rostertesting.h"
 
 #include "roster/rosterformat.h"
+#include "runtime/platformfile.h"
 #include "runtime/programfolder.h"
 
 #include <QFile>
@@ -18,13 +19,13 @@ TEST(RosterPath, IsTheProgramsFolderJoinedWithWrsDat) {
     const QString testFolder = QFileInfo(QStringLiteral(TEST_BINARY_FOLDER)).canonicalFilePath();
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
-    EXPECT_EQ(RosterPath(), testFolder + QDir::separator() + "wrs.dat");
+    EXPECT_EQ(RosterPath(), QDir::toNativeSeparators(testFolder) + QDir::separator() + "wrs.dat");
     QDir::setCurrent(previous);
 
     SetRosterFolderForTesting(QStringLiteral("/elsewhere"));
-    EXPECT_EQ(RosterPath(), QStringLiteral("/elsewhere/wrs.dat"));
+    EXPECT_EQ(RosterPath(), QDir::toNativeSeparators(QStringLiteral("/elsewhere/wrs.dat")));
     SetRosterFolderForTesting({});
-    EXPECT_EQ(RosterPath(), QFile::decodeName(ProgramFolder()) + QDir::separator() + "wrs.dat");
+    EXPECT_EQ(RosterPath(), platform::DecodePath(ProgramFolder()) + QDir::separator() + "wrs.dat");
 }
 
 // Reading lists every whole record's name in file order and never ends the program: an absent, empty
