@@ -12,35 +12,18 @@
 // bytes (up to about three records) and up to 0.3 ms later. Then one more save, as the next start of
 // the game would make, leaves a file of whole records and nothing beside it.
 TEST(CrashSafety, SavesKilledAtRandomMomentsLeaveOnlyWholeRecords) {
-    QTemporaryDir folder;
+    KillFolder folder;
     ASSERT_TRUE(folder.isValid());
-    const QString file = QDir(folder.path()).filePath(QStringLiteral("wrs.dat"));
-    SetRosterFolderForTesting(folder.path());
-    std::mt19937 moments(20261222);
-    std::uniform_int_distribution<qint64> growth(0, 12000);
-    std::uniform_int_distribution<int> extra(0, 300);
-
+    KillMoments moments;
     for (int run = 0; run < 200; ++run) {
-        const Stop stop{growth(moments), std::chrono::microseconds(extra(moments))};
-        ASSERT_EQ(runSaver(folder.path(), run, stop), "killed") << "run " << run;
-        const RosterNames read = ReadRosterNames();
-        if (read.names.isEmpty())
-            continue; // nothing saved yet
-        ASSERT_FALSE(read.problem.has_value())
-            << "after run " << run << ": " << qPrintable(read.problem->message);
-        const auto [names, problem] = wholeRecords(file, read.names.size());
-        ASSERT_EQ(problem, "") << "after run " << run;
-        ASSERT_EQ(names.join(' ').toStdString(), read.names.join(' ').toStdString()) << "after run " << run;
+        const qint64 growth = moments.nextGrowth();
+        ASSERT_EQ(runSaver(folder.path(), run, Stop{growth, moments.nextExtra()}), "killed") << "run " << run;
+        ASSERT_EQ(checkAfterKill(folder.file()), "") << "after run " << run;
     }
 
-    const WrestlerRecord next = savedRecord(200, 0);
-    ASSERT_FALSE(AppendWrestler(next).has_value());
-    const auto [names, problem] = wholeRecords(file);
-    ASSERT_EQ(problem, "");
-    EXPECT_EQ(names.last(), next.Name);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(), "wrs.dat");
+    QStringList names;
+    ASSERT_EQ(checkNextSave(folder.file(), savedRecord(200, 0), names), "");
     std::printf("200 kills, then %lld whole records in the roster\n", static_cast<long long>(names.size()));
-    SetRosterFolderForTesting(QString());
 }
 
 // The kernel can stop a write part of the way: here a file size limit kills the saver (SIGXFSZ)

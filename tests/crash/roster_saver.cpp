@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 5) {
@@ -19,9 +21,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (argc >= 4 && std::atoll(argv[3]) > 0) {
+#ifdef _WIN32
+        return 2; // Windows has no file-size limit
+#else
         const rlimit limit{static_cast<rlim_t>(std::atoll(argv[3])), RLIM_INFINITY};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return 2;
+#endif
     }
     SetRosterFolderForTesting(QString::fromLocal8Bit(argv[1]));
     const int run = std::atoi(argv[2]);

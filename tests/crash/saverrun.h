@@ -1,7 +1,7 @@
 #pragma once
 
 // Runs the saver (roster_saver) and checks what it left in the roster: shared by the crash tests.
-#include "savedrecord.h"
+#include "wholerecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,62 +84,4 @@ inline std::string runSaver(const QString& folder, int run, const Stop& stop) {
     if (WIFSIGNALED(status))
         return "signal " + std::to_string(WTERMSIG(status));
     return "ended by itself with status " + std::to_string(WEXITSTATUS(status));
-}
-
-inline QStringList linesOf(const WrestlerRecord& r) {
-    return {r.Name,
-            r.Abbreviation,
-            r.Weight,
-            r.Height,
-            QString::number(r.Category),
-            QString::number(r.Style),
-            r.FinisherName,
-            QString::number(r.FinisherType),
-            QString::number(r.ManagerStyle),
-            r.ManagerName};
-}
-
-// Checks the roster's bytes: its first `count` records (all of them when count is -1) must be whole
-// saver records, each run's saves in order from 0 with none missing. Returns their names, or why not.
-// With a count, bytes after those records are allowed: a save that was cut short, which readers skip
-// and the next save removes.
-inline std::pair<QStringList, std::string> wholeRecords(const QString& file, qsizetype count = -1) {
-    QFile roster(file);
-    if (!roster.exists())
-        return {};
-    if (!roster.open(QIODevice::ReadOnly))
-        return {{}, "the roster cannot be read"};
-    const QByteArray bytes = roster.readAll();
-    QList<QByteArray> lines = bytes.split('\n');
-    lines.removeLast(); // after the last LF: empty, or the start of a cut-short line
-    if (count < 0) {
-        if (!bytes.isEmpty() && !bytes.endsWith("\r\n"))
-            return {{}, "the roster ends inside a line"};
-        if (lines.size() % 10 != 0)
-            return {{}, "the roster holds " + std::to_string(lines.size()) + " lines, not whole records"};
-        count = lines.size() / 10;
-    }
-    if (lines.size() < count * 10)
-        return {{}, "the roster holds fewer records than were read"};
-    QStringList names;
-    int lastRun = -1;
-    int lastSave = -1;
-    for (qsizetype record = 0; record < count; ++record) {
-        const std::string where = "record " + std::to_string(record + 1);
-        int run = -1;
-        int save = -1;
-        const QByteArray name = lines[record * 10].chopped(1);
-        if (std::sscanf(name.constData(), "run %d save %d", &run, &save) != 2)
-            return {{}, where + " has a foreign name"};
-        const QStringList expected = linesOf(savedRecord(run, save));
-        for (int i = 0; i < 10; ++i)
-            if (lines[record * 10 + i] != expected[i].toLatin1() + '\r')
-                return {{}, where + " is damaged at line " + std::to_string(i + 1)};
-        if (!((run == lastRun && save == lastSave + 1) || (run > lastRun && save == 0)))
-            return {{}, where + " is out of order"};
-        lastRun = run;
-        lastSave = save;
-        names << QString::fromLatin1(name);
-    }
-    return {names, ""};
 }
