@@ -30,7 +30,8 @@ TEST(CrashSafety, SavesKilledAtRandomMomentsLeaveOnlyWholeRecords) {
             << "after run " << run << ": " << qPrintable(read.problem->message);
         const auto [names, problem] = wholeRecords(file, read.names.size());
         ASSERT_EQ(problem, "") << "after run " << run;
-        ASSERT_EQ(names.join(' ').toStdString(), read.names.join(' ').toStdString()) << "after run " << run;
+        ASSERT_EQ(names.join(' ').toStdString(), Heads(read.names).join(' ').toStdString())
+            << "after run " << run;
     }
 
     const WrestlerRecord next = savedRecord(200, 0);
@@ -75,7 +76,8 @@ TEST(CrashSafety, ASaveThatDiesPartWayThroughItsWriteLeavesNoPartOfIt) {
         const RosterNames read = ReadRosterNames();
         EXPECT_FALSE(read.problem.has_value())
             << "cut at " << kept << ": " << qPrintable(read.problem->message);
-        EXPECT_EQ(read.names.join(' ').toStdString(), saved.join(' ').toStdString()) << "cut at " << kept;
+        EXPECT_EQ(Heads(read.names).join(' ').toStdString(), saved.join(' ').toStdString())
+            << "cut at " << kept;
     }
     saveWhole();
     const auto [names, problem] = wholeRecords(file);
@@ -188,7 +190,7 @@ TEST(CrashSafety, AWriterAfterAKilledSaveLosesNothing) {
 
         const RosterNames read = ReadRosterNames();
         EXPECT_FALSE(read.problem) << qPrintable(read.problem->message);
-        EXPECT_EQ(read.names.join(',').toStdString(), expected.join(',').toStdString());
+        EXPECT_EQ(Heads(read.names).join(',').toStdString(), expected.join(',').toStdString());
         ASSERT_FALSE(AppendWrestler(savedRecord(3, 0)).has_value());
         expected << savedRecord(3, 0).Name;
         const auto [names, problem] = wholeRecords(file);

@@ -257,7 +257,7 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
             }
         }
         EXPECT_TRUE(readAll(scene.roster) == expected) << "the roster's bytes";
-        EXPECT_EQ(ReadRosterNames().names.join(',').toStdString(), names.join(',').toStdString());
+        EXPECT_EQ(Heads(ReadRosterNames().names).join(',').toStdString(), names.join(',').toStdString());
         const QFileInfo outside(scene.folder + QStringLiteral("-outside"));
         if (outside.exists()) {
             EXPECT_TRUE(readAll(outside.filePath()) == EncodeSaveNote(scene.realNote()))
