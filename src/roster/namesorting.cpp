@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 QStringList Heads(const QList<ListedName>& names) {
@@ -22,11 +23,14 @@ QList<ListedName> SortedIgnoringCase(QList<ListedName> names) {
     // character 0 after the end (a shorter head sorts first). Most comparisons are then settled without
     // leaving the keys; equal packed starts go on to the whole folded heads. A head that is a whole name
     // is shorter than the cut names it begins or equal to them in length: before them in either case.
+    // The keys point at the names, which are put in the keys' order in place once they are sorted: a
+    // big roster sorts without a second list of names beside the first.
     struct Key {
         std::array<std::uint64_t, 4> head{};
         qsizetype begin;
         qsizetype length;
-        ListedName name;
+        qsizetype index;
+        bool cut;
     };
     qsizetype total = 0;
     for (const ListedName& name : names)
@@ -35,7 +39,7 @@ QList<ListedName> SortedIgnoringCase(QList<ListedName> names) {
     QChar* out = folded.data();
     std::vector<Key> keys;
     keys.reserve(static_cast<std::size_t>(names.size()));
-    for (ListedName& name : names) {
+    for (const ListedName& name : std::as_const(names)) {
         QChar* const begin = out;
         const QString& head = name.head;
         if (std::any_of(head.cbegin(), head.cend(), [](QChar c) { return c.isSurrogate(); })) {
@@ -50,7 +54,7 @@ QList<ListedName> SortedIgnoringCase(QList<ListedName> names) {
                 return QChar(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
             });
         }
-        Key key{{}, begin - folded.constData(), out - begin, std::move(name)};
+        Key key{{}, begin - folded.constData(), out - begin, static_cast<qsizetype>(keys.size()), name.cut};
         for (qsizetype k = 0; k < 16; ++k) {
             std::uint64_t& word = key.head[static_cast<std::size_t>(k / 4)];
             word = word << 16 | (k < key.length ? begin[k].unicode() : 0u);
@@ -65,11 +69,24 @@ QList<ListedName> SortedIgnoringCase(QList<ListedName> names) {
                 return a.head[w] < b.head[w];
         }
         const int order = all.sliced(a.begin, a.length).compare(all.sliced(b.begin, b.length));
-        return order != 0 ? order < 0 : !a.name.cut && b.name.cut;
+        return order != 0 ? order < 0 : !a.cut && b.cut;
     });
-    QList<ListedName> sorted;
-    sorted.reserve(names.size());
-    for (Key& key : keys)
-        sorted.append(std::move(key.name));
-    return sorted;
+    // Place i takes the name at keys[i].index: each cycle of that permutation is followed once, and a
+    // place is marked done by pointing its key at itself.
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (keys[static_cast<std::size_t>(i)].index == i)
+            continue;
+        ListedName first = std::move(names[i]);
+        for (qsizetype place = i;;) {
+            Key& key = keys[static_cast<std::size_t>(place)];
+            const qsizetype from = std::exchange(key.index, place);
+            if (from == i) {
+                names[place] = std::move(first);
+                break;
+            }
+            names[place] = std::move(names[from]);
+            place = from;
+        }
+    }
+    return names;
 }
