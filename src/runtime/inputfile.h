@@ -29,10 +29,8 @@ public:
     // The lines of the open file from its start.
     LineReader& reader() { return *lineReader; }
 
-    // How many bytes of the open file are read: its size when opened, less an interrupted append's.
-    std::int64_t size() const { return readable; }
-
-    // The lines of the open file from the byte offset from on, up to size(); reader() does not move.
+    // The lines of the open file from the byte offset from on, as far as reader() reads (the size when
+    // opened, less an interrupted append's bytes); reader() does not move.
     LineReader ReaderAt(std::int64_t from) const { return FileLineReader(file, readable, from); }
 
     void CloseFile();

@@ -76,7 +76,8 @@ TEST(SortedIgnoringCase, LongNamesSortByTheirHeads) {
     }
 }
 
-// Each listed record knows its first line and where that line starts, whatever the line ends.
+// Each listed record knows its first line and where that line starts, whatever the line ends, and loads
+// from there.
 TEST(ReadRosterNames, ListsWhereEachRecordStarts) {
     for (const char* fixture : {"whole.dat", "lf-only.dat", "lone-cr.dat"}) {
         SCOPED_TRACE(fixture);
@@ -94,6 +95,9 @@ TEST(ReadRosterNames, ListsWhereEachRecordStarts) {
             EXPECT_TRUE(before == '\n' || before == '\r');
             EXPECT_TRUE(bytes.sliced(name.offset).startsWith(EncodeWindows1252(name.head).value()));
             previous = name.offset;
+            Participant loaded;
+            EXPECT_EQ(LoadListed(name, loaded), std::nullopt);
+            EXPECT_EQ(loaded.Name, name.head);
         }
     }
 }

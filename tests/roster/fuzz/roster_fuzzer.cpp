@@ -103,6 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(EncodeWindows1252(name.head) == first.first(name.head.size())); // every byte has its character
         Check(name.line == i * RecordLines + 1 && name.offset == starts[i * RecordLines]);
     }
+    // The lists' order is the case-insensitive comparison's, names equal in it in file order.
+    QStringList expected = Heads(read.names);
+    std::stable_sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    Check(Heads(SortedIgnoringCase(read.names)) == expected);
+
     LineReader tailReader = MemoryLineReader(bytes);
     const auto brokenTail = FindBrokenTail(tailReader);
     Check(brokenTail.has_value() == (lines.size() % RecordLines != 0));
