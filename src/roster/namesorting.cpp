@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 QStringList Heads(const QList<ListedName>& names) {
@@ -23,8 +22,7 @@ QList<ListedName> SortedIgnoringCase(QList<ListedName> names) {
     // character 0 after the end (a shorter head sorts first). Most comparisons are then settled without
     // leaving the keys; equal packed starts go on to the whole folded heads. A head that is a whole name
     // is shorter than the cut names it begins or equal to them in length: before them in either case.
-    // The keys point at the names, which are put in the keys' order in place once they are sorted: a
-    // big roster sorts without a second list of names beside the first.
+    // The keys point at the names, so that a key is small and sorts quickly.
     struct Key {
         std::array<std::uint64_t, 4> head{};
         qsizetype begin;
@@ -71,22 +69,9 @@ QList<ListedName> SortedIgnoringCase(QList<ListedName> names) {
         const int order = all.sliced(a.begin, a.length).compare(all.sliced(b.begin, b.length));
         return order != 0 ? order < 0 : !a.cut && b.cut;
     });
-    // Place i takes the name at keys[i].index: each cycle of that permutation is followed once, and a
-    // place is marked done by pointing its key at itself.
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (keys[static_cast<std::size_t>(i)].index == i)
-            continue;
-        ListedName first = std::move(names[i]);
-        for (qsizetype place = i;;) {
-            Key& key = keys[static_cast<std::size_t>(place)];
-            const qsizetype from = std::exchange(key.index, place);
-            if (from == i) {
-                names[place] = std::move(first);
-                break;
-            }
-            names[place] = std::move(names[from]);
-            place = from;
-        }
-    }
-    return names;
+    QList<ListedName> sorted;
+    sorted.reserve(names.size());
+    for (const Key& key : keys)
+        sorted.append(std::move(names[key.index]));
+    return sorted;
 }
