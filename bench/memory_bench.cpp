@@ -5,7 +5,8 @@
 // its focused name box, 2 s idle there, and a save. It reports the peak resident memory (VmHWM) and the
 // CPU time of each idle stretch.
 //   memory_bench             all rosters, one process each
-//   memory_bench <roster>    one of: sparse-1gib, abbreviations-1mib, names-1mib, million-records
+//   memory_bench <roster>    one of: sparse-1gib, abbreviations-1mib, names-1mib, names-1gib,
+//                            million-records
 #include "bigroster.h"
 #include "offscreen.h"
 
@@ -36,7 +37,24 @@
 
 namespace {
 
-const char* const Rosters[] = {"sparse-1gib", "abbreviations-1mib", "names-1mib", "million-records"};
+const char* const Rosters[] = {"sparse-1gib", "abbreviations-1mib", "names-1mib", "names-1gib",
+                               "million-records"};
+
+// count wrestlers whose names are 1 MiB each, numbered from the last: the first name in the sorted
+// lists is the last record, so loading it reads the whole file.
+bool WriteLongNames(const QString& path, int count) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray name(LongestLine, 'N');
+    for (int i = 0; i < count; ++i) {
+        const QByteArray number = "Wrestler " + QByteArray::number(count - 1 - i).rightJustified(6, '0');
+        name.replace(0, number.size(), number);
+        if (file.write(name + "\r\nW\r\n300\r\n6'1\r\n2\r\n1\r\nDrop\r\n0\r\n1\r\nManny\r\n") < 0)
+            return false;
+    }
+    return true;
+}
 
 bool WriteRoster(const QString& kind, const QString& folder) {
     const QString path = QDir(folder).filePath(QStringLiteral("wrs.dat"));
@@ -56,6 +74,10 @@ bool WriteRoster(const QString& kind, const QString& folder) {
         }
         return true;
     }
+    if (kind == QLatin1String("names-1mib"))
+        return WriteLongNames(path, 100);
+    if (kind == QLatin1String("names-1gib"))
+        return WriteLongNames(path, 1024);
     return !WriteBigRoster(folder, 1'000'000).path.isEmpty();
 }
 

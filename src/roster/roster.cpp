@@ -5,12 +5,14 @@
 #include "runtime/inputfile.h"
 #include "runtime/platformfile.h"
 #include "runtime/programfolder.h"
+#include "runtime/showntext.h"
 #include "runtime/windows1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <vector>
@@ -194,6 +196,41 @@ std::optional<QString> LoadParticipant(const QString& name, Participant& target)
                    "The wrestler \"%1\" cannot be loaded: the roster file %2 cannot be opened: %3.")
             .arg(name, Shown(path), SystemReason(reason));
     return LoadFrom(file.reader(), name, target, path);
+}
+
+std::optional<QString> LoadListed(const ListedName& listed, Participant& target) {
+    const QString path = RosterPath();
+    if (const auto why = Windows1252Unavailable())
+        return *why;
+    const QString shown = ShownText(listed.head);
+    QString name;
+    {
+        InputFile file;
+        if (const int reason = file.OpenForInput(RosterFileName(), RecordLines))
+            return QStringLiteral(
+                       "The wrestler \"%1\" cannot be loaded: the roster file %2 cannot be opened: %3.")
+                .arg(shown, Shown(path), SystemReason(reason));
+        // From the line end before the record, so that its name is known to start a line.
+        const std::int64_t from = std::max<std::int64_t>(listed.offset - 1, 0);
+        LineReader reader = file.ReaderAt(from);
+        QByteArrayView line;
+        const bool before = listed.offset == 0 || (reader.ReadLine(line) && line.isEmpty());
+        const bool read = before && reader.ReadLine(line) && from + reader.lineOffset() == listed.offset;
+        if (reader.error())
+            return QStringLiteral(
+                       "The wrestler \"%1\" cannot be loaded: the roster file %2 could not be read: %3.")
+                .arg(shown, Shown(path), SystemReason(reader.error()));
+        if (read)
+            name = DecodeWindows1252(line);
+        if (!read || !name.startsWith(listed.head) ||
+            (listed.cut ? name.size() <= ListedNameHead : name.size() != listed.head.size()))
+            return QStringLiteral(
+                       "The wrestler \"%1\" cannot be loaded: the roster file %2 has changed since "
+                       "the wrestlers were listed, and line %3 no longer holds that name.")
+                .arg(shown, Shown(path))
+                .arg(listed.line);
+    } // closed: one file at a time
+    return LoadParticipant(name, target);
 }
 
 std::optional<QString> AppendWrestler(const WrestlerRecord& record) {

@@ -45,10 +45,31 @@ struct RosterProblem {
     QString message; // one sentence for the player
 };
 
+// How many characters of a name a list keeps: enough to tell real names apart and to sort them, few
+// enough that a roster of the longest names still lists in bounded memory.
+inline constexpr qsizetype ListedNameHead = 4096;
+
+// One whole record as a list of wrestlers holds it: the head of its name and where the record is, so
+// that the whole name can be read back when it is chosen.
+struct ListedName {
+    QString head;            // the name, or its first ListedNameHead characters when it is longer
+    bool cut = false;        // the name is longer than its head
+    std::int64_t line = 0;   // the record's first line, counting from 1
+    std::int64_t offset = 0; // the byte offset of that line in the file
+};
+
 struct RosterNames {
-    QStringList names;                    // the Name of every whole record, in file order
+    QList<ListedName> names;              // every whole record, in file order
     std::optional<RosterProblem> problem; // set when the file is absent, empty or damaged
 };
+
+// The heads of the names, in their order.
+QStringList Heads(const QList<ListedName>& names);
+
+// The names in alphabetical order ignoring case (as QString::compare with Qt::CaseInsensitive); names
+// equal ignoring case keep their order. Only heads are compared: a name that is its whole head sorts
+// before a longer one with the same head, and two cut names with equal heads keep their order.
+QList<ListedName> SortedIgnoringCase(QList<ListedName> names);
 
 // The most characters a text field holds: one byte each in the file, and a longer line is not read.
 inline constexpr qsizetype LongestText = LongestLine;
@@ -71,6 +92,11 @@ std::optional<QString> AppendWrestler(const WrestlerRecord& record);
 // Loads the first record whose Name equals name exactly. A code line that does not decode keeps the
 // target's earlier value. On failure the target is unchanged and the reason is returned.
 std::optional<QString> LoadParticipant(const QString& name, Participant& target);
+
+// Reads the whole name of a listed record back from where it was listed, then loads that name as
+// LoadParticipant does. A roster that no longer holds that name there, whole, is a failure: the target
+// is unchanged and the reason is returned.
+std::optional<QString> LoadListed(const ListedName& listed, Participant& target);
 
 // The two wrestlers of the coming or running match, for the whole run.
 extern Participant Player;

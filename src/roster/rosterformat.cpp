@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 
@@ -45,14 +46,15 @@ QString OverlongLineDescribed(std::int64_t line) {
 
 RosterNames ReadNames(LineReader& reader, const QString& path) {
     RosterNames result;
-    QString name;
+    ListedName name;
     QByteArrayView line;
     bool tailEmpty = true; // the lines since the last whole record are all empty
     while (reader.ReadLine(line)) {
         // 1 for a record's first line, 0 for its last
         const std::int64_t position = reader.linesRead() % RecordLines;
         if (position == 1)
-            name = DecodeWindows1252(line);
+            name = ListedName{DecodeWindows1252(line.first(std::min<qsizetype>(line.size(), ListedNameHead))),
+                              line.size() > ListedNameHead, reader.linesRead(), reader.lineOffset()};
         else if (position == 0)
             result.names.append(std::move(name));
         tailEmpty = position == 0 || (tailEmpty && line.isEmpty());

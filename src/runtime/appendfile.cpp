@@ -6,17 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace {
-
-QByteArray FolderOf(const QByteArray& path) {
-    const qsizetype separator = path.lastIndexOf(platform::PathSeparator);
-    if (separator < 0)
-        return QByteArray(".");
-    return separator == 0 ? path.left(1) : path.left(separator);
-}
-
-} // namespace
-
 std::optional<AppendFile::OpenFailure> AppendFile::OpenLocked(const QByteArray& path,
                                                               std::chrono::milliseconds lockWait) {
     using platform::OpenMode;
@@ -91,7 +80,7 @@ AppendFile::OpenForAppend(const QByteArray& path, std::chrono::milliseconds lock
 }
 
 LineReader AppendFile::ReadBack() const {
-    return FileStartLineReader(file, sizeAtOpen);
+    return FileLineReader(file, sizeAtOpen);
 }
 
 std::optional<char> AppendFile::LastByte() const {

@@ -5,18 +5,18 @@
 #include <algorithm>
 #include <cerrno>
 
-LineReader FileStartLineReader(const platform::File& file, std::int64_t size) {
+LineReader FileLineReader(const platform::File& file, std::int64_t size, std::int64_t from) {
     return LineReader(
-        [&file, size, offset = std::int64_t(0)](char* to, std::int64_t max) mutable -> std::int64_t {
+        [&file, size, offset = from](char* to, std::int64_t max) mutable -> std::int64_t {
             const std::int64_t want = std::min(max, size - offset);
-            if (want == 0)
+            if (want <= 0)
                 return 0;
             const std::int64_t got = file.ReadAt(to, want, offset);
             if (got > 0)
                 offset += got;
             return got;
         },
-        size);
+        size - from);
 }
 
 int InputFile::OpenForInput(const QByteArray& path, int recordLines) {
@@ -37,6 +37,7 @@ int InputFile::OpenForInput(const QByteArray& path, int recordLines) {
         const NoteCheck note = CheckSaveNote(SaveNotePath(path), file, status, recordLines);
         remaining = note.finding == NoteCheck::Finding::Proven ? note.before : status.size;
     }
+    readable = remaining;
     lineReader.emplace(
         [this](char* to, std::int64_t max) -> std::int64_t {
             const std::int64_t want = std::min(max, remaining);

@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <optional>
 
-// The lines of the first size bytes of an open file, read at their offsets; the file must outlive it.
-LineReader FileStartLineReader(const platform::File& file, std::int64_t size);
+// The lines of an open file's first size bytes from the byte offset from on, read at their offsets; the
+// file must outlive it.
+LineReader FileLineReader(const platform::File& file, std::int64_t size, std::int64_t from = 0);
 
 // A file of records opened for reading, closed when destroyed. It reads no more than the size the file
 // had when it was opened, so neither a file that grows meanwhile nor a device can keep a reader going,
@@ -28,10 +29,15 @@ public:
     // The lines of the open file from its start.
     LineReader& reader() { return *lineReader; }
 
+    // The lines of the open file from the byte offset from on, as far as reader() reads (the size when
+    // opened, less an interrupted append's bytes); reader() does not move.
+    LineReader ReaderAt(std::int64_t from) const { return FileLineReader(file, readable, from); }
+
     void CloseFile();
 
 private:
     platform::File file;
+    std::int64_t readable = 0;
     std::int64_t remaining = 0;
     std::optional<LineReader> lineReader;
 };

@@ -24,6 +24,7 @@ bool LineReader::fill() {
         return false;
     if (begin > 0) { // keep the unread rest at the front
         std::copy(buffer.cbegin() + begin, buffer.cbegin() + end, buffer.begin());
+        dropped += begin;
         end -= begin;
         begin = 0;
     }
@@ -83,6 +84,7 @@ bool LineReader::ReadLine(QByteArrayView& line) {
 
 bool LineReader::TakeLine(QByteArrayView& line, qsizetype lineEnd, qsizetype next) {
     line = QByteArrayView(buffer.constData() + begin, lineEnd - begin);
+    lastLineOffset = dropped + begin;
     begin = next;
     ++lines;
     return true;

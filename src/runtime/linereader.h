@@ -38,6 +38,9 @@ public:
     // How many lines ReadLine has returned.
     std::int64_t linesRead() const { return lines; }
 
+    // Where the line ReadLine returned last starts: its byte offset from the stream's start.
+    std::int64_t lineOffset() const { return lastLineOffset; }
+
 private:
     bool fill();
     bool TakeLine(QByteArrayView& line, qsizetype lineEnd, qsizetype next);
@@ -51,6 +54,8 @@ private:
     int failure = 0;
     std::int64_t overlong = 0;
     std::int64_t lines = 0;
+    std::int64_t dropped = 0; // bytes of the stream moved out of the buffer's front
+    std::int64_t lastLineOffset = 0;
 };
 
 // A LineReader over bytes in memory; the bytes must outlive it.

@@ -64,7 +64,7 @@ bool IsOneRecord(QByteArrayView bytes, int recordLines, bool lineEndFirst) {
 
 // True when the first size bytes of the file are whole records of recordLines lines.
 bool EndsOnARecordBoundary(const platform::File& file, std::int64_t size, int recordLines) {
-    LineReader reader = FileStartLineReader(file, size);
+    LineReader reader = FileLineReader(file, size);
     QByteArrayView line;
     while (reader.ReadLine(line)) {
     }
@@ -72,6 +72,13 @@ bool EndsOnARecordBoundary(const platform::File& file, std::int64_t size, int re
 }
 
 } // namespace
+
+QByteArray FolderOf(const QByteArray& path) {
+    const qsizetype separator = path.lastIndexOf(platform::PathSeparator);
+    if (separator < 0)
+        return QByteArray(".");
+    return separator == 0 ? path.left(1) : path.left(separator);
+}
 
 QByteArray SaveNotePath(const QByteArray& path) {
     return path + ".saving";
@@ -161,6 +168,16 @@ int WriteSaveNote(const QByteArray& notePath, const SaveNote& note) {
             return reason;
         }
         written += got;
+    }
+    // On the disk before the record is written: a power loss in the middle of the save then leaves the
+    // piece with the note that proves it.
+    int reason = noteFile.Sync();
+    if (reason == 0)
+        reason = platform::SyncFolder(FolderOf(notePath));
+    if (reason != 0) {
+        noteFile.Close();
+        platform::RemoveName(notePath);
+        return reason;
     }
     return 0;
 }

@@ -35,8 +35,12 @@
 // The note is only ever created new, never through a link and never over an old file, and read without
 // following a link, so it can never write into any other file. A failed append removes its note, unless
 // its partial bytes could not be cut back: then the note proves exactly those bytes, readers skip them,
-// and the next append cuts them off. The note itself is not flushed: after a power loss in the middle of a
-// save the piece may lie there without it, and is then a broken tail that the next save refuses by name.
+// and the next append cuts them off.
+// The note and its folder are flushed to the disk before the record is written, so after a power loss in
+// the middle of a save the note is there for whatever piece of the record the disk kept, and the next
+// append cuts that piece off. Only a piece the disk kept other than as written (zeros where its bytes had
+// not reached the disk yet) proves nothing: it is a broken tail that the next save refuses by name. The
+// note's removal is not flushed: one back after a power loss, beside its whole record, proves nothing.
 
 struct SaveNote {
     platform::FileIdentity file;
@@ -50,6 +54,9 @@ inline constexpr std::int64_t LongestNotedAppend = 16 * 1024 * 1024;
 
 // The note's path beside the file's path.
 QByteArray SaveNotePath(const QByteArray& path);
+
+// The folder part of a path, where the file and its note are.
+QByteArray FolderOf(const QByteArray& path);
 
 // The note's bytes, and the note they hold when they hold a consistent one (rule 2).
 QByteArray EncodeSaveNote(const SaveNote& note);
@@ -70,6 +77,6 @@ struct NoteCheck {
 NoteCheck CheckSaveNote(const QByteArray& notePath, const platform::File& file,
                         const platform::FileStatus& status, int recordLines);
 
-// Creates the note new and writes it whole: 0, or the errno of the failure, after which nothing of it is
-// left where that can be helped.
+// Creates the note new, writes it whole and flushes it and its folder to the disk: 0, or the errno of the
+// failure, after which nothing of it is left where that can be helped.
 int WriteSaveNote(const QByteArray& notePath, const SaveNote& note);

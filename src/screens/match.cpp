@@ -10,11 +10,6 @@
 #include <QPushButton>
 #include <QStringListModel>
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <vector>
-
 namespace {
 
 const char* const MatchTypes[] = {"Barbed Wire",           "Double Hell",           "Spike Nails",
@@ -26,66 +21,6 @@ const char* const Gimmicks[] = {
     "Normal(Pin/Submission)", "Submission Only", "First Blood", "Ladder", "KO", "I Quit"};
 
 } // namespace
-
-QStringList SortedIgnoringCase(QStringList names) {
-    // Simple case folding maps each character to one, so comparing folded names orders them exactly as
-    // the case-insensitive comparison does. Each name is folded once, into one buffer for all of them,
-    // and its first sixteen folded characters are packed into the key itself, four to a number, with
-    // character 0 after the end (a shorter name sorts first). Most comparisons are then settled without
-    // leaving the keys; equal heads go on to the whole folded names.
-    struct Key {
-        std::array<std::uint64_t, 4> head{};
-        qsizetype begin;
-        qsizetype length;
-        QString name;
-    };
-    qsizetype total = 0;
-    for (const QString& name : names) {
-        total += name.size();
-    }
-    QString folded(total, Qt::Uninitialized);
-    QChar* out = folded.data();
-    std::vector<Key> keys;
-    keys.reserve(static_cast<std::size_t>(names.size()));
-    for (QString& name : names) {
-        QChar* const begin = out;
-        if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isSurrogate(); })) {
-            // Characters beyond the 16-bit range fold as pairs; the roster's code page has none.
-            const QString pairs = name.toCaseFolded();
-            out = std::copy(pairs.begin(), pairs.end(), out);
-        } else {
-            out = std::transform(name.cbegin(), name.cend(), out, [](QChar c) {
-                const char16_t u = c.unicode();
-                if (u >= 0x80) {
-                    return c.toCaseFolded();
-                }
-                return QChar(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
-            });
-        }
-        Key key{{}, begin - folded.constData(), out - begin, std::move(name)};
-        for (qsizetype k = 0; k < 16; ++k) {
-            std::uint64_t& word = key.head[static_cast<std::size_t>(k / 4)];
-            word = word << 16 | (k < key.length ? begin[k].unicode() : 0u);
-        }
-        keys.push_back(std::move(key));
-    }
-    const QStringView all(folded);
-    std::stable_sort(keys.begin(), keys.end(), [all](const Key& a, const Key& b) {
-        // Word by word: comparing the arrays whole goes through memcmp, which is slower here.
-        for (std::size_t w = 0; w < a.head.size(); ++w) {
-            if (a.head[w] != b.head[w]) {
-                return a.head[w] < b.head[w];
-            }
-        }
-        return all.sliced(a.begin, a.length) < all.sliced(b.begin, b.length);
-    });
-    QStringList sorted;
-    sorted.reserve(names.size());
-    for (Key& key : keys) {
-        sorted.append(std::move(key.name));
-    }
-    return sorted;
-}
 
 Match::Match(RosterNames roster)
     : Screen(QStringLiteral("Match"), TwipsSize(5655, 3855), Qt::black), roster(std::move(roster)) {
@@ -146,13 +81,13 @@ void Match::Form_Load() {
     if (roster.problem && !roster.names.isEmpty()) {
         ShowMessage(roster.problem->message);
     }
-    // One sort, and each list takes the sorted names whole, without an item object per name: a big
-    // roster opens quickly. Both models share the one list of names until one of them changes.
-    // The names are moved out: the screen does not need them again. The lists show each name shortened
-    // to a length that draws quickly and keep the full name as the item's data, which OK loads by.
-    const QStringList sorted = SortedIgnoringCase(std::move(roster.names));
-    Combo1->setModel(new ShownTextModel(sorted, Combo1));
-    Combo2->setModel(new ShownTextModel(sorted, Combo2));
+    // One sort, and each list takes the sorted heads whole, without an item object per name: a big
+    // roster opens quickly. Both models share the one list of heads until one of them changes, and show
+    // each shortened to a length that draws quickly. OK loads the record listed at the chosen row.
+    roster.names = SortedIgnoringCase(std::move(roster.names));
+    const QStringList heads = Heads(roster.names);
+    Combo1->setModel(new ShownTextModel(heads, Combo1));
+    Combo2->setModel(new ShownTextModel(heads, Combo2));
     for (const char* type : MatchTypes) {
         Combo3->addItem(QString::fromLatin1(type));
     }
@@ -168,9 +103,9 @@ void Match::Form_Load() {
 }
 
 void Match::Command1_Click() {
-    std::optional<QString> failure = LoadParticipant(Combo1->currentData().toString(), Player);
+    std::optional<QString> failure = LoadListed(roster.names.at(Combo1->currentIndex()), Player);
     if (!failure) {
-        failure = LoadParticipant(Combo2->currentData().toString(), Cpu);
+        failure = LoadListed(roster.names.at(Combo2->currentIndex()), Cpu);
     }
     CloseScreen(this);
     if (failure) {

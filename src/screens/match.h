@@ -27,9 +27,5 @@ public:
     Picture* Image1;
 
 private:
-    RosterNames roster;
+    RosterNames roster; // as read; once loaded, the listed records in the lists' order
 };
-
-// The names in alphabetical order ignoring case (as QString::compare with Qt::CaseInsensitive); names
-// equal ignoring case keep their order. Folds each name once, so a big roster sorts quickly.
-QStringList SortedIgnoringCase(QStringList names);

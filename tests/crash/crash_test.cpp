@@ -58,7 +58,8 @@ TEST(CrashSafety, ASaveThatDiesPartWayThroughItsWriteLeavesNoPartOfIt) {
         const RosterNames read = ReadRosterNames();
         EXPECT_FALSE(read.problem.has_value())
             << "cut at " << kept << ": " << qPrintable(read.problem->message);
-        EXPECT_EQ(read.names.join(' ').toStdString(), saved.join(' ').toStdString()) << "cut at " << kept;
+        EXPECT_EQ(Heads(read.names).join(' ').toStdString(), saved.join(' ').toStdString())
+            << "cut at " << kept;
     }
     saveWhole();
     const auto [names, problem] = wholeRecords(file);
@@ -171,7 +172,7 @@ TEST(CrashSafety, AWriterAfterAKilledSaveLosesNothing) {
 
         const RosterNames read = ReadRosterNames();
         EXPECT_FALSE(read.problem) << qPrintable(read.problem->message);
-        EXPECT_EQ(read.names.join(',').toStdString(), expected.join(',').toStdString());
+        EXPECT_EQ(Heads(read.names).join(',').toStdString(), expected.join(',').toStdString());
         ASSERT_FALSE(AppendWrestler(savedRecord(3, 0)).has_value());
         expected << savedRecord(3, 0).Name;
         const auto [names, problem] = wholeRecords(file);

@@ -50,7 +50,7 @@ struct Row {
     const char* what;
     std::function<void(const Scene&)> arrange; // writes the note, and changes the roster if needed
     bool partLeft; // the roster keeps a part of the interrupted record, which no save may build on
-    bool unprivileged = false; // saved by "nobody" in a folder it cannot write, three times
+    bool unprivileged = false; // saved without privileges in a folder it cannot write, three times
 };
 
 platform::FileIdentity identityOf(const QString& path) {
@@ -63,17 +63,14 @@ QByteArray oldNote(const char* numbers, const Scene& scene) {
     return QByteArray::number(scene.identity.inode) + ' ' + numbers + '\n';
 }
 
-// Runs the saver for `saves` saves as the unprivileged user "nobody", from a copy it may run.
-std::string saveAsNobody(const QString& folder, int run, int saves) {
-    QTemporaryDir programs;
-    const QString saver = programs.filePath(QStringLiteral("roster_saver"));
-    if (!QFile::copy(QStringLiteral(SAVER_PATH), saver) ||
-        ::chmod(QFile::encodeName(programs.path()).constData(), 0755) != 0)
-        return "the saver cannot be copied";
+// Runs the saver for `saves` saves without any privilege: as root (the test's own user, so the saver
+// and its libraries stay reachable wherever the checkout lies) with every capability dropped, so the
+// folder's permissions hold for it as for any user.
+std::string saveUnprivileged(const QString& folder, int run, int saves) {
     QProcess process;
     process.start(QStringLiteral("setpriv"),
-                  {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                   QStringLiteral("--clear-groups"), saver, folder, QString::number(run), QStringLiteral("0"),
+                  {QStringLiteral("--inh-caps=-all"), QStringLiteral("--bounding-set=-all"),
+                   QStringLiteral(SAVER_PATH), folder, QString::number(run), QStringLiteral("0"),
                    QString::number(saves)});
     if (!process.waitForFinished(20000))
         return "the saver did not end";
@@ -233,13 +230,12 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
 
         QByteArray expected = scene.whole;
         if (row.unprivileged) {
-            // The folder is root's, the roster and the note the player's: the note cannot be removed.
+            // The folder is another user's, the roster and the note the player's (the saver runs as root
+            // without privileges): the note cannot be removed.
             const QByteArray folder = QFile::encodeName(scene.folder);
-            ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
             ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
-            ASSERT_EQ(::chown(QFile::encodeName(scene.roster).constData(), 65534, 65534), 0);
-            ASSERT_EQ(::lchown(QFile::encodeName(scene.note).constData(), 65534, 65534), 0);
-            ASSERT_EQ(saveAsNobody(scene.folder, 8, 3), "");
+            ASSERT_EQ(::chown(folder.constData(), 65534, 65534), 0);
+            ASSERT_EQ(saveUnprivileged(scene.folder, 8, 3), "");
             for (int save = 0; save < 3; ++save) {
                 expected += bytesOf(savedRecord(8, save));
                 names << savedRecord(8, save).Name;
@@ -257,7 +253,7 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
             }
         }
         EXPECT_TRUE(readAll(scene.roster) == expected) << "the roster's bytes";
-        EXPECT_EQ(ReadRosterNames().names.join(',').toStdString(), names.join(',').toStdString());
+        EXPECT_EQ(Heads(ReadRosterNames().names).join(',').toStdString(), names.join(',').toStdString());
         const QFileInfo outside(scene.folder + QStringLiteral("-outside"));
         if (outside.exists()) {
             EXPECT_TRUE(readAll(outside.filePath()) == EncodeSaveNote(scene.realNote()))

@@ -85,8 +85,9 @@ inline std::string checkAfterKill(const QString& file) {
     const auto [names, problem] = wholeRecords(file, read.names.size());
     if (!problem.empty())
         return problem;
-    if (names != read.names)
-        return "listed " + read.names.join(' ').toStdString() + ", whole " + names.join(' ').toStdString();
+    const QStringList listed = Heads(read.names);
+    if (names != listed)
+        return "listed " + listed.join(' ').toStdString() + ", whole " + names.join(' ').toStdString();
     return "";
 }
 

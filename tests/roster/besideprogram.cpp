@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
         std::printf("not saved: %s\n", qPrintable(*error));
         return 1;
     }
-    std::printf("%s\n", qPrintable(ReadRosterNames().names.join(',')));
+    std::printf("%s\n", qPrintable(Heads(ReadRosterNames().names).join(',')));
     return 0;
 }

@@ -55,7 +55,7 @@ TEST(ReadRosterNames, ListsTheNamesOfWholeRecordsAndSaysWhatIsWrongWithTheRest) 
         RosterFolder roster;
         roster.write(Fixture(c.fixture));
         const RosterNames read = ReadRosterNames();
-        EXPECT_EQ(read.names, c.names);
+        EXPECT_EQ(Heads(read.names), c.names);
         ASSERT_EQ(read.problem.has_value(), c.problem.has_value());
         if (!c.problem)
             continue;
@@ -164,7 +164,7 @@ TEST(ReadRosterNames, StopsAtALineTooLongAndNamesIt) {
         {"a name of the longest length",
          RecordNamed("Rex") + Lines({longest.constData()}) +
              Lines({"a", "3", "4", "1", "1", "F", "1", "0", ""}),
-         {"Rex", QString::fromLatin1(longest)},
+         {"Rex", QString::fromLatin1(longest.first(ListedNameHead))},
          0},
         {"a name one byte longer",
          RecordNamed("Rex") + longest + "n\r\n" + RecordNamed("Vance"),
@@ -181,7 +181,7 @@ TEST(ReadRosterNames, StopsAtALineTooLongAndNamesIt) {
         RosterFolder roster;
         roster.write(c.bytes);
         const RosterNames read = ReadRosterNames();
-        EXPECT_EQ(read.names, c.names);
+        EXPECT_EQ(Heads(read.names), c.names);
         if (c.line == 0) {
             EXPECT_FALSE(read.problem);
             continue;

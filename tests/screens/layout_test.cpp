@@ -116,7 +116,7 @@ const QList<Design>& designs() {
          }},
         {"Match",
          [] {
-             return new Match({{QStringLiteral("Ace"), QStringLiteral("Bull")}, std::nullopt});
+             return new Match(Listed({QStringLiteral("Ace"), QStringLiteral("Bull")}));
          },
          false,
          {

@@ -39,7 +39,7 @@ const Made AllScreens[] = {
     {"mains", [] { return new Mains; }},
     {"match",
      [] {
-         return new Match({{QStringLiteral("Ace"), QStringLiteral("Bull")}, std::nullopt});
+         return new Match(Listed({QStringLiteral("Ace"), QStringLiteral("Bull")}));
      }},
     {"hardcore", [] { return new hardcore; }},
     {"wedit", [] { return new wedit; }},

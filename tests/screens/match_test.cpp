@@ -1,7 +1,6 @@
 #include "screentest.h"
 
 #include "roster/roster.h"
-#include "runtime/windows1252.h"
 #include "screens/controls.h"
 #include "screens/hardcore.h"
 #include "screens/mains.h"
@@ -13,8 +12,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
-
-#include <algorithm>
 
 namespace {
 
@@ -52,31 +49,6 @@ TEST_F(MatchSetup, ListsAreSortedAndStartOnTheFirstTwoNames) {
     EXPECT_EQ(setup->Combo1->currentIndex(), 0);
     EXPECT_EQ(setup->Combo2->currentText(), QStringLiteral("adam"));
     EXPECT_TRUE(messages.isEmpty());
-}
-
-// Equal names ignoring case keep the order of adding.
-TEST_F(MatchSetup, NamesEqualIgnoringCaseKeepTheirOrder) {
-    EXPECT_EQ(SortedIgnoringCase({"rex", "Bob", "Rex", "alf", "REX", "bob", "", "Zed", "rexa"}),
-              (QStringList{"", "alf", "Bob", "bob", "rex", "Rex", "REX", "rexa", "Zed"}));
-}
-
-// The order is that of the case-insensitive comparison for every character the roster file can hold,
-// accented and other non-ASCII letters included (Ÿ and ÿ, Š and š, µ, ß), in short names and in names
-// that share their first characters, a character 0 among them.
-TEST_F(MatchSetup, SortingAgreesWithTheCaseInsensitiveComparison) {
-    QStringList names;
-    for (int byte = 0x00; byte <= 0xFF; ++byte) {
-        const QString letter = DecodeWindows1252(QByteArray(1, static_cast<char>(byte)));
-        names << letter << letter + QStringLiteral("b") << QStringLiteral("a") + letter
-              << QStringLiteral("AbCd") + letter << QStringLiteral("abcd") + letter + QStringLiteral("x")
-              << QStringLiteral("ab") + letter;
-    }
-    names << QStringLiteral("abcd") << QStringLiteral("ABC") << QString();
-    QStringList expected = names;
-    std::stable_sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
-    EXPECT_EQ(SortedIgnoringCase(names), expected);
 }
 
 // A drop-down's list opens below its box, as a classic drop-down does, with rows of one height: the
@@ -225,7 +197,10 @@ TEST_F(MatchSetup, LongNamesShowShortenedAndLoadWhole) {
 // The roster changed behind the setup screen: OK says why, then returns to the menu.
 TEST_F(MatchSetup, OkAfterTheRosterChangedReturnsToTheMenu) {
     const std::pair<const char*, std::optional<QByteArray>> changes[] = {
-        {"file gone", std::nullopt}, {"name gone", Record(QStringLiteral("Cid"))}};
+        {"file gone", std::nullopt},
+        {"name gone", Record(QStringLiteral("Cid"))},
+        {"names moved",
+         Record(QStringLiteral("Zed")) + Record(QStringLiteral("Ace")) + Record(QStringLiteral("Bull"))}};
     for (const auto& [name, bytes] : changes) {
         SCOPED_TRACE(name);
         writeRoster(Record(QStringLiteral("Ace")) + Record(QStringLiteral("Bull")));

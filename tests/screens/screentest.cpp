@@ -68,6 +68,16 @@ QByteArray Record(const QString& name) {
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
 }
 
+RosterNames Listed(const QStringList& names) {
+    RosterNames listed;
+    std::int64_t offset = 0;
+    for (const QString& name : names) {
+        listed.names.append({name, false, 10 * listed.names.size() + 1, offset});
+        offset += Record(name).size();
+    }
+    return listed;
+}
+
 QColor PixelAt(QWidget* widget, QPoint position) {
     return widget->grab().toImage().pixelColor(position);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "roster/roster.h"
 #include "runtime/screenswitch.h"
 
 #include <QByteArray>
@@ -64,6 +65,9 @@ void FinishHandlers();
 // The ten lines of a whole record, each ending in CR LF. The abbreviation and finisher are derived
 // from the name; codes are 0 and there is no manager.
 QByteArray Record(const QString& name);
+
+// The records of a roster of Record(name) for each name, in this order, as the menu lists them.
+RosterNames Listed(const QStringList& names);
 
 // The colour of one pixel of the widget as drawn on the screen.
 QColor PixelAt(QWidget* widget, QPoint position);

@@ -47,7 +47,7 @@ template <class T, class Control> std::function<void(Screen*)> clicking(Control*
 }
 
 RosterNames twoWrestlers() {
-    return {{QStringLiteral("Ace"), QStringLiteral("Bull")}, std::nullopt};
+    return Listed({QStringLiteral("Ace"), QStringLiteral("Bull")});
 }
 
 class Switching : public ScreenTest {};

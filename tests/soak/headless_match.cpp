@@ -34,7 +34,7 @@ int saveAndLoad() {
         if (AppendWrestler(record))
             return fail("a save failed");
     const RosterNames listed = ReadRosterNames();
-    if (listed.problem || listed.names != QStringList{"Rex Ruin", "<b>Bold</b>"})
+    if (listed.problem || Heads(listed.names) != QStringList{"Rex Ruin", "<b>Bold</b>"})
         return fail("the saved names do not list back");
     if (LoadParticipant(records[0].Name, Player) || LoadParticipant(records[1].Name, Cpu))
         return fail("a saved wrestler does not load");

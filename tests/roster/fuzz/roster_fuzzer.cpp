@@ -19,21 +19,28 @@ void Check(bool holds) {
         std::abort();
 }
 
-QList<QByteArray> AllLines(LineReader reader) {
+// The lines, and where each starts.
+QList<QByteArray> AllLines(LineReader reader, QList<std::int64_t>* starts = nullptr) {
     QList<QByteArray> lines;
     QByteArrayView line;
-    while (reader.ReadLine(line))
+    while (reader.ReadLine(line)) {
         lines.append(line.toByteArray());
+        if (starts)
+            starts->append(reader.lineOffset());
+    }
     Check(reader.error() == 0 && reader.AtEndOfFile() && reader.linesRead() == lines.size());
     return lines;
 }
 
-// The lines and their ends make up the input exactly: a line holds no CR or LF, and between two lines
-// stands one CR LF, CR or LF.
-void CheckLinesRebuildTheInput(QByteArrayView bytes, const QList<QByteArray>& lines) {
+// The lines and their ends make up the input exactly: a line holds no CR or LF, it starts where it is
+// said to, and between two lines stands one CR LF, CR or LF.
+void CheckLinesRebuildTheInput(QByteArrayView bytes, const QList<QByteArray>& lines,
+                               const QList<std::int64_t>& starts) {
+    Check(starts.size() == lines.size());
     qsizetype at = 0;
-    for (const QByteArray& line : lines) {
-        Check(!line.contains('\r') && !line.contains('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        Check(!line.contains('\r') && !line.contains('\n') && starts[i] == at);
         Check(bytes.sliced(at).startsWith(line));
         at += line.size();
         if (at == bytes.size())
@@ -49,17 +56,23 @@ void CheckLinesRebuildTheInput(QByteArrayView bytes, const QList<QByteArray>& li
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
-    const QList<QByteArray> lines = AllLines(MemoryLineReader(bytes));
-    CheckLinesRebuildTheInput(bytes, lines);
-    // Served in small pieces, so line ends fall across reads: the same lines.
+    QList<std::int64_t> starts;
+    const QList<QByteArray> lines = AllLines(MemoryLineReader(bytes), &starts);
+    CheckLinesRebuildTheInput(bytes, lines, starts);
+    // Served in small pieces, so line ends fall across reads: the same lines, starting at the same bytes.
     const qsizetype piece = size > 0 ? 1 + data[0] % 7 : 1;
     qsizetype offset = 0;
-    Check(AllLines(LineReader([&](char* to, std::int64_t max) -> std::int64_t {
-              const auto count = std::min<std::int64_t>({max, piece, bytes.size() - offset});
-              std::copy_n(bytes.data() + offset, count, to);
-              offset += count;
-              return count;
-          })) == lines);
+    QList<std::int64_t> pieceStarts;
+    Check(AllLines(LineReader(
+                       [&](char* to, std::int64_t max) -> std::int64_t {
+                           const auto count = std::min<std::int64_t>({max, piece, bytes.size() - offset});
+                           std::copy_n(bytes.data() + offset, count, to);
+                           offset += count;
+                           return count;
+                       },
+                       16),
+                   &pieceStarts) == lines &&
+          pieceStarts == starts);
 
     // With a small limit: the same lines up to the first one longer than it, where reading stops.
     const std::int64_t longest = size > 0 ? data[size - 1] % 64 : 0;
@@ -83,9 +96,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qsizetype whole = lines.size() / RecordLines;
     Check(read.names.size() == whole);
     for (qsizetype i = 0; i < whole; ++i) {
-        Check(read.names[i] == DecodeWindows1252(lines[i * RecordLines]));
-        Check(EncodeWindows1252(read.names[i]) == lines[i * RecordLines]); // every byte has its character
+        const ListedName& name = read.names[i];
+        const QByteArray& first = lines[i * RecordLines];
+        Check(name.head == DecodeWindows1252(first.first(std::min<qsizetype>(first.size(), ListedNameHead))));
+        Check(name.cut == (first.size() > ListedNameHead));
+        Check(EncodeWindows1252(name.head) == first.first(name.head.size())); // every byte has its character
+        Check(name.line == i * RecordLines + 1 && name.offset == starts[i * RecordLines]);
     }
+    // The lists' order is the case-insensitive comparison's, names equal in it in file order.
+    QStringList expected = Heads(read.names);
+    std::stable_sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    Check(Heads(SortedIgnoringCase(read.names)) == expected);
+
     LineReader tailReader = MemoryLineReader(bytes);
     const auto brokenTail = FindBrokenTail(tailReader);
     Check(brokenTail.has_value() == (lines.size() % RecordLines != 0));
@@ -103,9 +127,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Loading finds the first record of a listed name; a name in no record leaves the target alone.
-    if (!read.names.isEmpty()) {
-        const QString& wanted = read.names.last();
-        const qsizetype first = read.names.indexOf(wanted);
+    if (!read.names.isEmpty() && !read.names.last().cut) {
+        const QStringList heads = Heads(read.names);
+        const QString& wanted = heads.last();
+        const qsizetype first = heads.indexOf(wanted);
         Participant target;
         target.Style = 77;
         LineReader loadReader = MemoryLineReader(bytes);
