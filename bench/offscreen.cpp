@@ -1,6 +1,6 @@
 #include "offscreen.h"
 
-#include "runtime/application.h"
+#include "app/application.h"
 #include "screens/look.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "firstframe.h"
 
 #include "roster/roster.h"
-#include "runtime/application.h"
+#include "app/application.h"
 #include "screens/look.h"
 #include "screens/mains.h"
 #include "screens/match.h"

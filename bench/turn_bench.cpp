@@ -1,7 +1,7 @@
 #include "engine/matchengine.h"
 #include "engine/matchview.h"
 #include "engine/participant.h"
-#include "runtime/randomsource.h"
+#include "engine/randomsource.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
-#include "runtime/application.h"
-#include "runtime/display.h"
-#include "runtime/platformfile.h"
-#include "runtime/programfolder.h"
+#include "app/application.h"
+#include "app/display.h"
+#include "files/platformfile.h"
+#include "files/programfolder.h"
 #include "screens/look.h"
 #include "screens/module1.h"
 

@@ -1,7 +1,7 @@
 #include "engine/matchengine.h"
 
 #include "engine/movecatalogue.h"
-#include "runtime/randomsource.h"
+#include "engine/randomsource.h"
 
 #include <algorithm>
 

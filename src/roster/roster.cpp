@@ -1,12 +1,12 @@
 #include "roster/roster.h"
 
 #include "roster/rosterformat.h"
-#include "runtime/appendfile.h"
-#include "runtime/inputfile.h"
-#include "runtime/platformfile.h"
-#include "runtime/programfolder.h"
-#include "runtime/showntext.h"
-#include "runtime/windows1252.h"
+#include "files/appendfile.h"
+#include "files/inputfile.h"
+#include "files/platformfile.h"
+#include "files/programfolder.h"
+#include "roster/showntext.h"
+#include "files/windows1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,7 +194,7 @@ std::optional<QString> LoadParticipant(const QString& name, Participant& target)
     if (const int reason = file.OpenForInput(RosterFileName(), RecordLines))
         return QStringLiteral(
                    "The wrestler \"%1\" cannot be loaded: the roster file %2 cannot be opened: %3.")
-            .arg(name, Shown(path), SystemReason(reason));
+            .arg(ShownText(name), Shown(path), SystemReason(reason));
     return LoadFrom(file.reader(), name, target, path);
 }
 

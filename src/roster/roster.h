@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/participant.h"
-#include "runtime/linereader.h"
+#include "files/linereader.h"
 
 #include <QString>
 #include <QStringList>

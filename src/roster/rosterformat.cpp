@@ -1,6 +1,7 @@
 #include "roster/rosterformat.h"
 
-#include "runtime/platformfile.h"
+#include "files/platformfile.h"
+#include "roster/showntext.h"
 
 #include <QDir>
 #include <QLocale>
@@ -136,14 +137,14 @@ std::optional<QString> LoadFrom(LineReader& reader, const QString& name, Partici
     }
     if (reader.overlongLine())
         return QStringLiteral("The wrestler \"%1\" cannot be loaded: the roster file %2 has %3.")
-            .arg(name, Shown(path), OverlongLineDescribed(reader.overlongLine()));
+            .arg(ShownText(name), Shown(path), OverlongLineDescribed(reader.overlongLine()));
     if (reader.error())
         return QStringLiteral(
                    "The wrestler \"%1\" cannot be loaded: the roster file %2 could not be read: %3.")
-            .arg(name, Shown(path), platform::SystemReason(reader.error()));
+            .arg(ShownText(name), Shown(path), platform::SystemReason(reader.error()));
     return QStringLiteral(
                "The wrestler \"%1\" cannot be loaded: no wrestler of that name is in the roster file %2.")
-        .arg(name, Shown(path));
+        .arg(ShownText(name), Shown(path));
 }
 
 std::optional<BrokenTail> FindBrokenTail(LineReader& reader) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "roster/roster.h"
-#include "runtime/linereader.h"
-#include "runtime/windows1252.h"
+#include "files/linereader.h"
+#include "files/windows1252.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/showntext.h"
+#include "roster/showntext.h"
 
 #include <QAbstractButton>
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "screens/hardcore.h"
 
 #include "roster/roster.h"
-#include "runtime/messagebox.h"
+#include "app/messagebox.h"
 #include "screens/controls.h"
 #include "screens/healthbar.h"
 #include "screens/kepttextdelegate.h"

@@ -2,8 +2,8 @@
 
 #include "engine/matchengine.h"
 #include "engine/matchview.h"
-#include "runtime/randomsource.h"
-#include "runtime/screenswitch.h"
+#include "engine/randomsource.h"
+#include "app/screen.h"
 #include "screens/actionpanel.h"
 
 #include <QTextEdit>

@@ -1,8 +1,8 @@
 #include "screens/mains.h"
 
 #include "roster/roster.h"
-#include "runtime/messagebox.h"
-#include "runtime/programend.h"
+#include "app/messagebox.h"
+#include "app/programend.h"
 #include "screens/about.h"
 #include "screens/controls.h"
 #include "screens/match.h"

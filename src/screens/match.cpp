@@ -1,6 +1,6 @@
 #include "screens/match.h"
 
-#include "runtime/messagebox.h"
+#include "app/messagebox.h"
 #include "screens/controls.h"
 #include "screens/hardcore.h"
 #include "screens/mains.h"

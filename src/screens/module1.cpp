@@ -1,6 +1,6 @@
 #include "screens/module1.h"
 
-#include "runtime/screenswitch.h"
+#include "app/screen.h"
 #include "screens/mains.h"
 
 void Main() {

@@ -1,7 +1,7 @@
 #include "screens/wedit.h"
 
 #include "roster/roster.h"
-#include "runtime/messagebox.h"
+#include "app/messagebox.h"
 #include "screens/controls.h"
 #include "screens/mains.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/screenswitch.h"
+#include "app/screen.h"
 
 class Picture;
 class QComboBox;

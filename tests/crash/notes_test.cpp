@@ -1,6 +1,6 @@
 #include "saverrun.h"
 
-#include "runtime/savenote.h"
+#include "files/savenote.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

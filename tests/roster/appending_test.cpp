@@ -1,7 +1,7 @@
 #include "rostertesting.h"
 
-#include "runtime/platformfile.h"
-#include "runtime/windows1252.h"
+#include "files/platformfile.h"
+#include "files/windows1252.h"
 
 #include <QDir>
 #include <QFileInfo>

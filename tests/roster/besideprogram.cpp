@@ -2,7 +2,7 @@
 // once a line arrives on stdin, saves one wrestler named argv[1] and prints the names it lists, joined
 // by commas, or why the save failed. The folder tests replace or move this program's file meanwhile.
 #include "roster/roster.h"
-#include "runtime/programfolder.h"
+#include "files/programfolder.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "rostertesting.h"
 
-#include "runtime/windows1252.h"
+#include "files/windows1252.h"
 
 #include <algorithm>
 #include <optional>

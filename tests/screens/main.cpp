@@ -1,4 +1,4 @@
-#include "runtime/application.h"
+#include "app/application.h"
 #include "screens/look.h"
 
 #include <gtest/gtest.h>

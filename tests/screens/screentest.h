@@ -1,7 +1,7 @@
 #pragma once
 
 #include "roster/roster.h"
-#include "runtime/screenswitch.h"
+#include "app/screen.h"
 
 #include <QByteArray>
 #include <QColor>

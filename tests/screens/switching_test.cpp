@@ -1,8 +1,8 @@
 #include "screentest.h"
 
 #include "roster/roster.h"
-#include "runtime/application.h"
-#include "runtime/messagebox.h"
+#include "app/application.h"
+#include "app/messagebox.h"
 #include "screens/about.h"
 #include "screens/controls.h"
 #include "screens/hardcore.h"

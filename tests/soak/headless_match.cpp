@@ -6,7 +6,7 @@
 #include "matchsoak.h"
 
 #include "roster/roster.h"
-#include "runtime/randomsource.h"
+#include "engine/randomsource.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/randomsource.h"
+#include "engine/randomsource.h"
 
 #include <cstdint>
 #include <random>

@@ -2,9 +2,9 @@
 // must split into lines that put the input back together, give names only for whole records, stop at the
 // first line longer than the limit, be a note only when they are one exactly, and never crash.
 #include "roster/rosterformat.h"
-#include "runtime/linereader.h"
-#include "runtime/savenote.h"
-#include "runtime/windows1252.h"
+#include "files/linereader.h"
+#include "files/savenote.h"
+#include "files/windows1252.h"
 
 #include <QList>
 

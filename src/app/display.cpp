@@ -1,0 +1,118 @@
+#include "app/display.h"
+
+#include <QList>
+#include <QMutex>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool isSet(const char* name) {
+    return !qEnvironmentVariableIsEmpty(name);
+}
+
+const char* const StartFromDesktop = "start it from a running desktop session.";
+
+// A message Qt gave while the application was being created, kept with its context.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QByteArray file;
+    QByteArray function;
+    int line;
+    QString text;
+};
+
+QMutex heldLock;
+QList<HeldMessage> held;
+QtMessageHandler passedOn = nullptr;
+
+void holdOrStop(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        const QMutexLocker lock(&heldLock);
+        held.append({type, context.category ? context.category : "default", context.file, context.function,
+                     context.line, text});
+        return;
+    }
+    // Qt gives up here when no platform could be started, which means the display could not be
+    // opened; it would abort next, with a core dump.
+    const QString line =
+        UnopenedDisplayLine(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    if (!text.contains(QLatin1String("platform plugin"))) { // some other reason: Qt's own first line
+        std::fprintf(stderr, "skarnox: %s\n", text.section(u'\n', 0, 0).toLocal8Bit().constData());
+    }
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+} // namespace
+
+std::optional<QString> ChooseDisplay() {
+#ifdef Q_OS_WIN
+    return std::nullopt; // a Windows program always runs on its desktop
+#endif
+    if (isSet("QT_QPA_PLATFORM")) {
+        return std::nullopt;
+    }
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+        return QStringLiteral("skarnox: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); ") +
+               QLatin1String(StartFromDesktop);
+    }
+    // Under Wayland a window cannot place itself; through XWayland the screens open centred.
+    if (isSet("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", isSet("DISPLAY") ? "xcb;wayland" : "wayland;xcb");
+    }
+    return std::nullopt;
+}
+
+QString UnopenedDisplayLine(QByteArrayView platforms, QByteArrayView x11, QByteArrayView wayland) {
+    QStringList tried;
+    const QList<QByteArray> names =
+        (platforms.isEmpty() ? QByteArray("xcb") : platforms.toByteArray()).split(';');
+    for (const QByteArray& entry : names) {
+        const qsizetype options = entry.indexOf(':'); // "name:options"
+        const QByteArray name = (options < 0 ? entry : entry.left(options)).trimmed();
+        QString display;
+        if (name == "xcb") {
+            display = x11.isEmpty() ? QString() : QString::fromLocal8Bit(x11) + QStringLiteral(" (DISPLAY)");
+        } else if (name.startsWith("wayland")) {
+            display = wayland.isEmpty()
+                          ? QString()
+                          : QString::fromLocal8Bit(wayland) + QStringLiteral(" (WAYLAND_DISPLAY)");
+        } else if (!name.isEmpty()) {
+            display =
+                QStringLiteral("of the platform \"%1\" (QT_QPA_PLATFORM)").arg(QString::fromLocal8Bit(name));
+        }
+        if (!display.isEmpty() && !tried.contains(display)) {
+            tried.append(display);
+        }
+    }
+    const QString what =
+        tried.isEmpty()
+            ? QStringLiteral("a display (QT_QPA_PLATFORM is \"%1\")").arg(QString::fromLocal8Bit(platforms))
+            : QStringLiteral("the display ") + tried.join(QStringLiteral(" or "));
+    return QStringLiteral("skarnox: cannot open ") + what + QStringLiteral("; ") +
+           QLatin1String(StartFromDesktop);
+}
+
+DisplayOpening::DisplayOpening() {
+    passedOn = qInstallMessageHandler(holdOrStop);
+}
+
+DisplayOpening::~DisplayOpening() {
+    qInstallMessageHandler(passedOn);
+    QList<HeldMessage> messages;
+    {
+        const QMutexLocker lock(&heldLock);
+        messages.swap(held);
+    }
+    for (const HeldMessage& message : messages) {
+        const QMessageLogContext context(message.file.constData(), message.line, message.function.constData(),
+                                         message.category.constData());
+        qt_message_output(message.type, context, message.text);
+    }
+}

@@ -1,0 +1,42 @@
+#include "app/messagebox.h"
+
+#include "app/screen.h"
+
+#include <QMessageBox>
+
+namespace {
+
+std::function<void(const QString&)>& messageSink() {
+    static std::function<void(const QString&)> sink;
+    return sink;
+}
+
+} // namespace
+
+void ShowMessage(const QString& message) {
+    // Whoever quotes a roster text in a message shortens it (ShownText), so the reason is never cut.
+    const QString& text = message;
+    if (const auto& sink = messageSink()) {
+        sink(text);
+        return;
+    }
+    // Over the visible screen when there is one, so the box is centred on it; else on the desktop
+    // (a screen still loading has no place yet).
+    QWidget* over = nullptr;
+    for (Screen* screen : OpenScreens()) {
+        if (screen->isVisible()) {
+            over = screen;
+        }
+    }
+    QMessageBox box(over);
+    box.setWindowTitle(QString::fromLatin1(ProgramTitle));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setIcon(QMessageBox::NoIcon);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+void SetMessageSinkForTesting(std::function<void(const QString&)> sink) {
+    messageSink() = std::move(sink);
+}

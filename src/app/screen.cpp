@@ -1,0 +1,76 @@
+#include "app/screen.h"
+
+#include "app/programend.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+
+QList<Screen*>& openScreens() {
+    static QList<Screen*> screens;
+    return screens;
+}
+
+} // namespace
+
+Screen::Screen(const QString& caption, QSize size, const QColor& background)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), background(background) {
+    setWindowTitle(caption);
+    setFixedSize(size);
+}
+
+void Screen::paintEvent(QPaintEvent* event) {
+    if (background.isValid()) {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), background);
+    }
+}
+
+void Screen::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (!openScreens().contains(this)) {
+        return;
+    }
+    CloseScreen(this);
+    if (openScreens().isEmpty()) {
+        EndProgram(0);
+    }
+}
+
+void ShowScreen(Screen* screen) {
+    openScreens().append(screen);
+    screen->Form_Load();
+
+    QScreen* where = QGuiApplication::screenAt(QCursor::pos());
+    if (!where) {
+        where = QGuiApplication::primaryScreen();
+    }
+    if (where) {
+        screen->move(PlacedOnDisplay(screen->frameGeometry().size(), where->availableGeometry()));
+    }
+    screen->show();
+    screen->activateWindow();
+}
+
+QPoint PlacedOnDisplay(QSize frame, const QRect& available) {
+    QRect placed(QPoint(), frame);
+    placed.moveCenter(available.center());
+    return {frame.width() <= available.width() ? placed.left() : available.left(),
+            frame.height() <= available.height() ? placed.top() : available.top()};
+}
+
+void CloseScreen(Screen* screen) {
+    if (!openScreens().removeOne(screen)) {
+        return;
+    }
+    screen->hide();
+    screen->deleteLater();
+}
+
+QList<Screen*> OpenScreens() {
+    return openScreens();
+}

@@ -1,0 +1,39 @@
+#include "files/platformfile.h"
+
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+// What is the same on every system.
+
+namespace platform {
+
+File::File(File&& other) noexcept : handle(std::exchange(other.handle, -1)) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        Close();
+        handle = std::exchange(other.handle, -1);
+    }
+    return *this;
+}
+
+QString SystemReason(int errnum) {
+    switch (errnum) {
+    case NotARegularFile:
+        return QStringLiteral("it is not a regular file (a device, a pipe or the like)");
+    case FileKeptBeingReplaced:
+        return QStringLiteral("the file kept being replaced by another one");
+#ifdef _WIN32
+    // Windows' C library has numbers for these, but no words.
+    case EWOULDBLOCK:
+        return QStringLiteral("Resource temporarily unavailable");
+    case ELOOP:
+        return QStringLiteral("Too many levels of symbolic links");
+#endif
+    default:
+        return QString::fromStdString(std::generic_category().message(errnum));
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,167 @@
+#include "files/platformfile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <csignal>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+template <typename Call> auto RetryOnInterrupt(Call call) {
+    decltype(call()) result;
+    do
+        result = call();
+    while (result == -1 && errno == EINTR);
+    return result;
+}
+
+FileStatus StatusFrom(const struct stat& info) {
+    FileStatus status;
+    status.identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    status.kind = S_ISREG(info.st_mode)   ? FileKind::Regular
+                  : S_ISDIR(info.st_mode) ? FileKind::Directory
+                                          : FileKind::Other;
+    status.size = static_cast<std::int64_t>(info.st_size);
+    return status;
+}
+
+int Flags(OpenMode mode) {
+    // Never blocking, so a FIFO or a device at the path cannot hang the open.
+    constexpr int always = O_CLOEXEC | O_NONBLOCK;
+    switch (mode) {
+    case OpenMode::Read:
+        return always | O_RDONLY;
+    case OpenMode::ReadNoFollow:
+        return always | O_RDONLY | O_NOFOLLOW;
+    case OpenMode::AppendExisting:
+        return always | O_RDWR | O_APPEND;
+    case OpenMode::AppendCreateNew:
+        return always | O_RDWR | O_APPEND | O_CREAT | O_EXCL;
+    case OpenMode::AppendThroughLink:
+        return always | O_RDWR | O_APPEND | O_CREAT;
+    case OpenMode::CreateNewNoFollow:
+        return always | O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+    }
+    return always | O_RDONLY;
+}
+
+} // namespace
+
+int File::Open(const QByteArray& path, OpenMode mode) {
+    Close();
+    handle = RetryOnInterrupt([&] { return ::open(path.constData(), Flags(mode), 0666); });
+    return handle == -1 ? errno : 0;
+}
+
+void File::Close() {
+    if (handle != -1)
+        ::close(handle); // releases the lock
+    handle = -1;
+}
+
+int File::Status(FileStatus& status) const {
+    struct stat info {};
+    if (::fstat(handle, &info) == -1)
+        return errno;
+    status = StatusFrom(info);
+    return 0;
+}
+
+std::int64_t File::Read(char* to, std::int64_t max) {
+    return RetryOnInterrupt([&] { return ::read(handle, to, static_cast<size_t>(max)); });
+}
+
+std::int64_t File::ReadAt(char* to, std::int64_t max, std::int64_t offset) const {
+    return RetryOnInterrupt([&] { return ::pread(handle, to, static_cast<size_t>(max), offset); });
+}
+
+std::int64_t File::Append(const char* from, std::int64_t count) {
+    return RetryOnInterrupt([&] { return ::write(handle, from, static_cast<size_t>(count)); });
+}
+
+int File::Lock(std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (::flock(handle, LOCK_EX | LOCK_NB) == -1) {
+        const int reason = errno;
+        if (reason == EINTR)
+            continue;
+        if (reason != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)
+            return reason;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return 0;
+}
+
+int File::Truncate(std::int64_t size) {
+    return RetryOnInterrupt([&] { return ::ftruncate(handle, size); }) == -1 ? errno : 0;
+}
+
+int File::Sync() {
+    return RetryOnInterrupt([&] { return ::fsync(handle); }) == -1 ? errno : 0;
+}
+
+int StatusOf(const QByteArray& path, FileStatus& status) {
+    struct stat info {};
+    if (::stat(path.constData(), &info) == -1)
+        return errno;
+    status = StatusFrom(info);
+    return 0;
+}
+
+int RemoveName(const QByteArray& path) {
+    return ::unlink(path.constData()) == -1 ? errno : 0;
+}
+
+int SyncFolder(const QByteArray& folder) {
+    File handle;
+    if (const int reason = handle.Open(folder.isEmpty() ? QByteArray(".") : folder, OpenMode::Read))
+        return reason;
+    return handle.Sync();
+}
+
+QByteArray FolderOfExecutablePath(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf(PathSeparator);
+    if (slash < 0)
+        return {};
+    return slash == 0 ? QByteArray(1, PathSeparator) : path.left(slash);
+}
+
+std::optional<QByteArray> ExecutableFolder() {
+    QByteArray link(4096, '\0');
+    for (;;) {
+        const ssize_t got = ::readlink("/proc/self/exe", link.data(), static_cast<size_t>(link.size()));
+        if (got <= 0)
+            return std::nullopt;
+        if (got < link.size()) {
+            link.truncate(got);
+            break;
+        }
+        link.resize(link.size() * 2); // the name may have been cut: try again with more room
+    }
+    QByteArray folder = FolderOfExecutablePath(link);
+    if (folder.isEmpty() || folder[0] != PathSeparator)
+        return std::nullopt;
+    return folder;
+}
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+QByteArray EncodePath(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+QString DecodePath(const QByteArray& path) {
+    return QFile::decodeName(path);
+}
+
+} // namespace platform

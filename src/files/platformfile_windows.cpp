@@ -1,0 +1,342 @@
+#include "files/platformfile.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <cerrno>
+#include <thread>
+
+#include <windows.h>
+
+// Paths are UTF-8 bytes here, turned into the system's UTF-16 names at each call.
+
+namespace platform {
+
+namespace {
+
+HANDLE AsHandle(std::intptr_t handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+std::intptr_t FromHandle(HANDLE handle) {
+    return handle == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(handle);
+}
+
+// The errno value closest to a system error, so the callers above need one set of reasons.
+int ErrnoOf(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_DELETE_PENDING:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_NETWORK_ACCESS_DENIED:
+        return EACCES;
+    case ERROR_LOCK_VIOLATION:
+        return EWOULDBLOCK;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_FILE_TOO_LARGE:
+        return EFBIG;
+    case ERROR_DIRECTORY:
+        return ENOTDIR;
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return ELOOP;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_INVALID_PARAMETER:
+        return EINVAL;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return EMFILE;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    default:
+        return EIO;
+    }
+}
+
+int LastErrno() {
+    return ErrnoOf(GetLastError());
+}
+
+std::wstring WidePath(const QByteArray& path) {
+    return DecodePath(path).toStdWString();
+}
+
+QByteArray Utf8Path(const wchar_t* path, std::size_t length) {
+    return QString::fromWCharArray(path, static_cast<qsizetype>(length)).toUtf8();
+}
+
+FileStatus StatusFrom(const BY_HANDLE_FILE_INFORMATION& info, DWORD type) {
+    FileStatus status;
+    status.identity = {info.dwVolumeSerialNumber,
+                       (std::uint64_t(info.nFileIndexHigh) << 32) | std::uint64_t(info.nFileIndexLow)};
+    status.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Directory
+                  : type == FILE_TYPE_DISK                           ? FileKind::Regular
+                                                                     : FileKind::Other;
+    status.size = static_cast<std::int64_t>((std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    return status;
+}
+
+int StatusOfHandle(HANDLE handle, FileStatus& status) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    const DWORD type = GetFileType(handle);
+    if (type != FILE_TYPE_DISK) { // a pipe, a console or a device has no file information
+        status = FileStatus{};
+        status.kind = FileKind::Other;
+        return 0;
+    }
+    if (!GetFileInformationByHandle(handle, &info))
+        return LastErrno();
+    status = StatusFrom(info, type);
+    return 0;
+}
+
+struct Access {
+    DWORD access;
+    DWORD disposition;
+    DWORD flags;
+};
+
+Access AccessFor(OpenMode mode) {
+    // Folders open too (backup semantics), as they do on POSIX: the callers then see a folder and say so.
+    constexpr DWORD always = FILE_FLAG_BACKUP_SEMANTICS;
+    switch (mode) {
+    case OpenMode::Read:
+        return {GENERIC_READ, OPEN_EXISTING, always};
+    case OpenMode::ReadNoFollow:
+        return {GENERIC_READ, OPEN_EXISTING, always | FILE_FLAG_OPEN_REPARSE_POINT};
+    case OpenMode::AppendExisting:
+        return {GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, always};
+    case OpenMode::AppendCreateNew:
+        return {GENERIC_READ | GENERIC_WRITE, CREATE_NEW, always};
+    case OpenMode::AppendThroughLink:
+        return {GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, always};
+    case OpenMode::CreateNewNoFollow:
+        return {GENERIC_WRITE, CREATE_NEW, always | FILE_FLAG_OPEN_REPARSE_POINT};
+    }
+    return {GENERIC_READ, OPEN_EXISTING, always};
+}
+
+bool IsReparsePoint(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    return GetFileInformationByHandle(handle, &info) &&
+           (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// The one byte the lock covers: far past any data, so a locked roster can still be read by others
+// (Windows locks are mandatory for the bytes they cover), while every appender waits for the same byte.
+constexpr DWORD LockOffsetLow = 0xfffffffe;
+constexpr DWORD LockOffsetHigh = 0x7fffffff;
+
+} // namespace
+
+int File::Open(const QByteArray& path, OpenMode mode) {
+    Close();
+    const Access access = AccessFor(mode);
+    // Shared for reading, writing and removing, as a file is on POSIX; the lock keeps appenders apart.
+    const HANDLE opened = CreateFileW(WidePath(path).c_str(), access.access,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      access.disposition, access.flags | FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        // A folder cannot be opened for writing: say it is one, as POSIX does.
+        const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+        if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return EISDIR;
+        return ErrnoOf(error);
+    }
+    const bool noFollow = mode == OpenMode::ReadNoFollow || mode == OpenMode::CreateNewNoFollow;
+    if (noFollow && IsReparsePoint(opened)) {
+        CloseHandle(opened);
+        return ELOOP;
+    }
+    handle = FromHandle(opened);
+    return 0;
+}
+
+void File::Close() {
+    if (handle != -1)
+        CloseHandle(AsHandle(handle)); // releases the lock
+    handle = -1;
+}
+
+int File::Status(FileStatus& status) const {
+    return StatusOfHandle(AsHandle(handle), status);
+}
+
+std::int64_t File::Read(char* to, std::int64_t max) {
+    DWORD got = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::int64_t>(max, 1 << 30));
+    if (!ReadFile(AsHandle(handle), to, want, &got, nullptr)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE)
+            return 0;
+        errno = ErrnoOf(error);
+        return -1;
+    }
+    return got;
+}
+
+std::int64_t File::ReadAt(char* to, std::int64_t max, std::int64_t offset) const {
+    // A positioned read moves the file pointer of a synchronous handle: put it back, as pread leaves it.
+    LARGE_INTEGER position{};
+    const LARGE_INTEGER zero{};
+    if (!SetFilePointerEx(AsHandle(handle), zero, &position, FILE_CURRENT)) {
+        errno = LastErrno();
+        return -1;
+    }
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xffffffff);
+    at.OffsetHigh = static_cast<DWORD>(std::uint64_t(offset) >> 32);
+    DWORD got = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::int64_t>(max, 1 << 30));
+    const BOOL read = ReadFile(AsHandle(handle), to, want, &got, &at);
+    const DWORD error = read ? ERROR_SUCCESS : GetLastError();
+    SetFilePointerEx(AsHandle(handle), position, nullptr, FILE_BEGIN);
+    if (!read) {
+        if (error == ERROR_HANDLE_EOF)
+            return 0;
+        errno = ErrnoOf(error);
+        return -1;
+    }
+    return got;
+}
+
+std::int64_t File::Append(const char* from, std::int64_t count) {
+    // Offset all ones: at the end of the file, whatever its size now, as O_APPEND writes.
+    OVERLAPPED atEnd{};
+    atEnd.Offset = 0xffffffff;
+    atEnd.OffsetHigh = 0xffffffff;
+    DWORD written = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::int64_t>(count, 1 << 30));
+    if (!WriteFile(AsHandle(handle), from, want, &written, &atEnd)) {
+        errno = LastErrno();
+        return -1;
+    }
+    return written;
+}
+
+int File::Lock(std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        OVERLAPPED at{};
+        at.Offset = LockOffsetLow;
+        at.OffsetHigh = LockOffsetHigh;
+        if (LockFileEx(AsHandle(handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+            return 0;
+        const DWORD error = GetLastError();
+        if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING)
+            return ErrnoOf(error);
+        if (std::chrono::steady_clock::now() >= deadline)
+            return EWOULDBLOCK;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+int File::Truncate(std::int64_t size) {
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = size;
+    if (!SetFileInformationByHandle(AsHandle(handle), FileEndOfFileInfo, &end, sizeof end))
+        return LastErrno();
+    return 0;
+}
+
+int File::Sync() {
+    return FlushFileBuffers(AsHandle(handle)) ? 0 : LastErrno();
+}
+
+int StatusOf(const QByteArray& path, FileStatus& status) {
+    const HANDLE opened =
+        CreateFileW(WidePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return LastErrno();
+    const int reason = StatusOfHandle(opened, status);
+    CloseHandle(opened);
+    return reason;
+}
+
+int RemoveName(const QByteArray& path) {
+    return DeleteFileW(WidePath(path).c_str()) ? 0 : LastErrno();
+}
+
+int SyncFolder(const QByteArray&) {
+    // Windows flushes a folder's names only for an administrator; NTFS journals them on its own.
+    return 0;
+}
+
+QByteArray FolderOfExecutablePath(const QByteArray& path) {
+    const qsizetype separator = std::max(path.lastIndexOf('\\'), path.lastIndexOf('/'));
+    if (separator < 0)
+        return {};
+    return path.left(separator); // "C:" for a program at the top of a drive: "C:" + "\wrs.dat" is right
+}
+
+std::optional<QByteArray> ExecutableFolder() {
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD got = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (got == 0)
+            return std::nullopt;
+        if (got < name.size()) {
+            name.resize(got);
+            break;
+        }
+        name.resize(name.size() * 2); // the name was cut: try again with more room
+    }
+    // Links resolved: the final path of the program file, without the "\\?\" that the call puts first.
+    const HANDLE program =
+        CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (program != INVALID_HANDLE_VALUE) {
+        std::wstring final(name.size() + 64, L'\0');
+        DWORD got = GetFinalPathNameByHandleW(program, final.data(), static_cast<DWORD>(final.size()),
+                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (got >= final.size()) {
+            final.resize(got + 1);
+            got = GetFinalPathNameByHandleW(program, final.data(), static_cast<DWORD>(final.size()),
+                                            FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        }
+        CloseHandle(program);
+        if (got > 0 && got < final.size()) {
+            final.resize(got);
+            if (final.rfind(L"\\\\?\\UNC\\", 0) == 0)
+                final = L"\\\\" + final.substr(8);
+            else if (final.rfind(L"\\\\?\\", 0) == 0)
+                final = final.substr(4);
+            name = final;
+        }
+    }
+    QByteArray folder = FolderOfExecutablePath(Utf8Path(name.data(), name.size()));
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
+QByteArray EncodePath(const QString& path) {
+    return QDir::toNativeSeparators(path).toUtf8();
+}
+
+QString DecodePath(const QByteArray& path) {
+    return QString::fromUtf8(path);
+}
+
+void IgnoreFileSizeSignal() {
+    // Windows has no such signal: a write past a limit fails with an error.
+}
+
+} // namespace platform

@@ -1,0 +1,217 @@
+// The operating-system layer of the file code, run on Linux and under Wine alike: every system must
+// give the file code above it the same answers.
+#include "files/platformfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+using namespace platform;
+
+namespace {
+
+class PlatformFile : public ::testing::Test {
+protected:
+    QByteArray Path(const char* name) const { return EncodePath(dir.filePath(QString::fromLatin1(name))); }
+
+    void Put(const char* name, const QByteArray& bytes) const {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QByteArray Bytes(const char* name) const {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir dir;
+};
+
+QByteArray ReadAll(File& file) {
+    QByteArray all;
+    char buffer[7]; // small, so reading takes several calls
+    for (;;) {
+        const std::int64_t got = file.Read(buffer, sizeof buffer);
+        if (got <= 0)
+            return got == 0 ? all : QByteArray("<failed>");
+        all.append(buffer, static_cast<qsizetype>(got));
+    }
+}
+
+} // namespace
+
+// What each way of opening does with a missing file, an existing one and a folder at the path.
+TEST_F(PlatformFile, EachOpenModeMeetsWhatIsAtThePath) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    Put("old", "x");
+    const struct {
+        OpenMode mode;
+        const char* name;
+        int reason;
+    } cases[] = {
+        {OpenMode::Read, "missing", ENOENT},
+        {OpenMode::Read, "old", 0},
+        {OpenMode::ReadNoFollow, "old", 0},
+        {OpenMode::AppendExisting, "missing", ENOENT},
+        {OpenMode::AppendExisting, "old", 0},
+        {OpenMode::AppendCreateNew, "old", EEXIST},
+        {OpenMode::AppendCreateNew, "folder", EEXIST},
+        {OpenMode::CreateNewNoFollow, "old", EEXIST},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        SCOPED_TRACE(static_cast<int>(test.mode));
+        File file;
+        EXPECT_EQ(file.Open(Path(test.name), test.mode), test.reason);
+        EXPECT_EQ(file.isOpen(), test.reason == 0);
+    }
+    EXPECT_EQ(Bytes("old"), "x");
+    // A folder opens for reading and says it is one, so the callers can refuse it in their own words.
+    File folder;
+    ASSERT_EQ(folder.Open(Path("folder"), OpenMode::Read), 0);
+    FileStatus status;
+    ASSERT_EQ(folder.Status(status), 0);
+    EXPECT_EQ(status.kind, FileKind::Directory);
+}
+
+TEST_F(PlatformFile, CreatedFilesStartEmptyAndAppendsLandAtTheEnd) {
+    File file;
+    ASSERT_EQ(file.Open(Path("new"), OpenMode::AppendCreateNew), 0);
+    EXPECT_EQ(file.Append("abc", 3), 3);
+    // Reading at an offset leaves the writing where it was: at the end.
+    char byte = 0;
+    EXPECT_EQ(file.ReadAt(&byte, 1, 0), 1);
+    EXPECT_EQ(byte, 'a');
+    EXPECT_EQ(file.ReadAt(&byte, 1, 3), 0);
+    EXPECT_EQ(file.Append("de\r\n", 4), 4);
+    FileStatus status;
+    ASSERT_EQ(file.Status(status), 0);
+    EXPECT_EQ(status.kind, FileKind::Regular);
+    EXPECT_EQ(status.size, 7);
+    EXPECT_EQ(file.Sync(), 0);
+    file.Close();
+    EXPECT_EQ(Bytes("new"), QByteArray("abcde\r\n"));
+
+    // Appending to a file that someone else wrote to meanwhile still adds at its very end.
+    ASSERT_EQ(file.Open(Path("new"), OpenMode::AppendExisting), 0);
+    Put("new", "0123456789");
+    EXPECT_EQ(file.Append("!", 1), 1);
+    file.Close();
+    EXPECT_EQ(Bytes("new"), QByteArray("0123456789!"));
+}
+
+TEST_F(PlatformFile, ReadingAtAnOffsetLeavesTheSequentialReadWhereItWas) {
+    Put("data", "first line\r\nsecond line\r\n");
+    File file;
+    ASSERT_EQ(file.Open(Path("data"), OpenMode::Read), 0);
+    char start[6] = {};
+    ASSERT_EQ(file.Read(start, 5), 5);
+    char later[6] = {};
+    ASSERT_EQ(file.ReadAt(later, 5, 12), 5);
+    EXPECT_EQ(QByteArray(later), "secon");
+    EXPECT_EQ(ReadAll(file), QByteArray(" line\r\nsecond line\r\n"));
+}
+
+TEST_F(PlatformFile, CuttingBackKeepsExactlyTheFirstBytes) {
+    Put("data", "whole record\r\nhalf a rec");
+    File file;
+    ASSERT_EQ(file.Open(Path("data"), OpenMode::AppendExisting), 0);
+    EXPECT_EQ(file.Truncate(14), 0);
+    EXPECT_EQ(file.Append("next\r\n", 6), 6);
+    file.Close();
+    EXPECT_EQ(Bytes("data"), QByteArray("whole record\r\nnext\r\n"));
+}
+
+// One appender at a time, as long as it keeps the file open; readers are never kept out.
+TEST_F(PlatformFile, TheLockKeepsOutOtherAppendersButNotReaders) {
+    Put("roster", "kept\r\n");
+    File holder;
+    ASSERT_EQ(holder.Open(Path("roster"), OpenMode::AppendExisting), 0);
+    ASSERT_EQ(holder.Lock(std::chrono::milliseconds(0)), 0);
+
+    File other;
+    ASSERT_EQ(other.Open(Path("roster"), OpenMode::AppendExisting), 0);
+    EXPECT_EQ(other.Lock(std::chrono::milliseconds(0)), EWOULDBLOCK);
+    EXPECT_EQ(other.Lock(std::chrono::milliseconds(30)), EWOULDBLOCK);
+
+    File reader;
+    ASSERT_EQ(reader.Open(Path("roster"), OpenMode::Read), 0);
+    EXPECT_EQ(ReadAll(reader), QByteArray("kept\r\n"));
+    EXPECT_EQ(holder.Append("more\r\n", 6), 6);
+
+    holder.Close();
+    EXPECT_EQ(other.Lock(std::chrono::milliseconds(0)), 0);
+}
+
+TEST_F(PlatformFile, IdentityNamesTheFileWhateverHandleOrPathReachesIt) {
+    Put("one", "1");
+    Put("two", "2");
+    File first;
+    File again;
+    File second;
+    ASSERT_EQ(first.Open(Path("one"), OpenMode::Read), 0);
+    ASSERT_EQ(again.Open(Path("one"), OpenMode::AppendExisting), 0);
+    ASSERT_EQ(second.Open(Path("two"), OpenMode::Read), 0);
+    FileStatus a, b, c, byPath;
+    ASSERT_EQ(first.Status(a), 0);
+    ASSERT_EQ(again.Status(b), 0);
+    ASSERT_EQ(second.Status(c), 0);
+    ASSERT_EQ(StatusOf(Path("one"), byPath), 0);
+    EXPECT_EQ(a.identity, b.identity);
+    EXPECT_EQ(a.identity, byPath.identity);
+    EXPECT_FALSE(a.identity == c.identity);
+    EXPECT_EQ(byPath.size, 1);
+    FileStatus none;
+    EXPECT_EQ(StatusOf(Path("missing"), none), ENOENT);
+}
+
+TEST_F(PlatformFile, RemovingANameRemovesTheFileOnly) {
+    Put("note", "n");
+    EXPECT_EQ(RemoveName(Path("note")), 0);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("note"))));
+    EXPECT_EQ(RemoveName(Path("note")), ENOENT);
+    EXPECT_EQ(SyncFolder(EncodePath(dir.path())), 0);
+}
+
+// The folder of this very test program, whichever system runs it.
+TEST(ExecutableFolder, IsTheFolderOfTheRunningProgram) {
+    const auto folder = ExecutableFolder();
+    ASSERT_TRUE(folder);
+    EXPECT_FALSE(folder->endsWith(PathSeparator));
+    EXPECT_EQ(QFileInfo(DecodePath(*folder)).canonicalFilePath(),
+              QFileInfo(QStringLiteral(TEST_BINARY_FOLDER)).canonicalFilePath());
+}
+
+TEST(ExecutableFolder, IsThePathBeforeTheProgramsName) {
+    const struct {
+        QByteArray path;
+        QByteArray folder;
+    } cases[] = {
+#ifdef _WIN32
+        {"C:\\Games\\Skarnox\\skarnox.exe", "C:\\Games\\Skarnox"},
+        {"C:\\skarnox.exe", "C:"}, // joined with "\\wrs.dat", the top of the drive
+        {"\\\\server\\share\\skarnox.exe", "\\\\server\\share"},
+        {"C:\\caf\xc3\xa9\\skarnox.exe", "C:\\caf\xc3\xa9"},
+#else
+        {"/opt/skarnox/skarnox", "/opt/skarnox"},
+        {"/skarnox", "/"},
+#endif
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(FolderOfExecutablePath(test.path), test.folder) << test.path.toStdString();
+}
+
+TEST(SystemReason, NamesEveryReasonTheFileCodeReports) {
+    for (const int reason : {ENOENT, EACCES, EEXIST, EISDIR, ENOSPC, EFBIG, EWOULDBLOCK, NotARegularFile}) {
+        SCOPED_TRACE(reason);
+        const QString text = SystemReason(reason);
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_FALSE(text.contains(QStringLiteral("nknown"))) << text.toStdString();
+    }
+}
