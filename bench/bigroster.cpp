@@ -29,7 +29,7 @@ constexpr std::array<const char*, 24> syllables{"kra", "vor",  "dask", "ul",  "r
                                                 "del", "ro",   "ka",   "zed", "mar", "quo", "fen", "ast"};
 
 // One word of two or three syllables; most words are capitalised, some are all lower or all upper case.
-std::string word(Dice& dice) {
+std::string Word(Dice& dice) {
     std::string text;
     const int count = 2 + static_cast<int>(dice.below(2));
     for (int i = 0; i < count; ++i)
@@ -43,7 +43,7 @@ std::string word(Dice& dice) {
     return text;
 }
 
-void line(std::string& out, const std::string& text) {
+void Line(std::string& out, const std::string& text) {
     out += text;
     out += "\r\n";
 }
@@ -71,21 +71,21 @@ BigRoster WriteBigRoster(const QString& folder, int records) {
         else if (k % 97 == 0 && !earlier.empty())
             name = earlier;
         else
-            name = word(dice) + ' ' + word(dice);
+            name = Word(dice) + ' ' + Word(dice);
         if (k % 89 == 0)
             earlier = name;
 
-        line(out, name);
-        line(out, name.substr(0, 3));
-        line(out, std::to_string(180 + dice.below(220)));
-        line(out, std::to_string(5 + dice.below(2)) + "'" + std::to_string(dice.below(12)));
-        line(out, std::to_string(dice.below(5)));
-        line(out, std::to_string(dice.below(6)));
-        line(out, word(dice));
-        line(out, std::to_string(dice.below(5)));
+        Line(out, name);
+        Line(out, name.substr(0, 3));
+        Line(out, std::to_string(180 + dice.below(220)));
+        Line(out, std::to_string(5 + dice.below(2)) + "'" + std::to_string(dice.below(12)));
+        Line(out, std::to_string(dice.below(5)));
+        Line(out, std::to_string(dice.below(6)));
+        Line(out, Word(dice));
+        Line(out, std::to_string(dice.below(5)));
         const std::uint32_t manager = dice.below(5);
-        line(out, std::to_string(manager));
-        line(out, manager == 0 ? std::string() : word(dice));
+        Line(out, std::to_string(manager));
+        Line(out, manager == 0 ? std::string() : Word(dice));
         if (out.size() >= (1u << 20)) {
             if (file.write(out.data(), static_cast<qint64>(out.size())) != static_cast<qint64>(out.size()))
                 return {};

@@ -14,14 +14,14 @@
 
 namespace {
 
-long long nowNs(clockid_t clock) {
+long long NowNs(clockid_t clock) {
     timespec now{};
     clock_gettime(clock, &now);
     return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
 }
 
 // The process's start, in CLOCK_BOOTTIME nanoseconds: field 22 of /proc/self/stat, in clock ticks.
-long long processStartBootNs() {
+long long ProcessStartBootNs() {
     QFile stat(QStringLiteral("/proc/self/stat"));
     if (!stat.open(QIODevice::ReadOnly))
         return -1;
@@ -58,9 +58,9 @@ private:
 
 long long MicrosSinceStart() {
     if (const char* t0 = std::getenv("SKARNOX_BENCH_T0_NS"))
-        return (nowNs(CLOCK_MONOTONIC) - std::atoll(t0)) / 1000;
-    const long long start = processStartBootNs();
-    return start < 0 ? -1 : (nowNs(CLOCK_BOOTTIME) - start) / 1000;
+        return (NowNs(CLOCK_MONOTONIC) - std::atoll(t0)) / 1000;
+    const long long start = ProcessStartBootNs();
+    return start < 0 ? -1 : (NowNs(CLOCK_BOOTTIME) - start) / 1000;
 }
 
 long long PeakRssKib() {

@@ -11,8 +11,8 @@
 #include "offscreen.h"
 
 #include "roster/roster.h"
-#include "screens/controls.h"
 #include "screens/hardcore.h"
+#include "screens/listbox.h"
 #include "screens/mains.h"
 #include "screens/match.h"
 #include "screens/wedit.h"

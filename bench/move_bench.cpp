@@ -3,8 +3,8 @@
 #include "offscreen.h"
 
 #include "roster/roster.h"
-#include "screens/controls.h"
 #include "screens/hardcore.h"
+#include "screens/listbox.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,7 @@
 namespace {
 
 // Selects the entry with the given text; false when the list has none.
-bool pick(QListWidget* list, const QString& text) {
+bool Pick(QListWidget* list, const QString& text) {
     const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
     if (found.isEmpty())
         return false;
@@ -57,7 +57,7 @@ void ClickDoIt(benchmark::State& state) {
         state.PauseTiming();
         // Main1 refills the categories, so the move is picked again before each click.
         const bool ready =
-            pick(screen->List1, QStringLiteral("Hold")) && pick(screen->List2, QStringLiteral("Body Slam"));
+            Pick(screen->List1, QStringLiteral("Hold")) && Pick(screen->List2, QStringLiteral("Body Slam"));
         // Both sides back to full health, as turn_bench does: every click is then a mid-match move
         // with partly filled health bars, the common case (an empty bar draws faster).
         MatchState& match = const_cast<MatchEngine&>(screen->matchEngine()).mutableState();

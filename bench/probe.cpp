@@ -4,8 +4,8 @@
 // match screen has been painted ("match").
 #include "firstframe.h"
 
-#include "roster/roster.h"
 #include "app/application.h"
+#include "roster/roster.h"
 #include "screens/look.h"
 #include "screens/mains.h"
 #include "screens/match.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-template <typename T> T* openScreen() {
+template <typename T> T* OpenScreen() {
     for (Screen* screen : OpenScreens()) {
         if (auto* found = qobject_cast<T*>(screen))
             return found;
@@ -26,7 +26,7 @@ template <typename T> T* openScreen() {
     return nullptr;
 }
 
-void quitWithout(const char* screen) {
+void QuitWithout(const char* screen) {
     std::fprintf(stderr, "probe: no %s screen is open\n", screen);
     QCoreApplication::exit(1);
 }
@@ -45,15 +45,15 @@ int main(int argc, char** argv) {
             QCoreApplication::quit();
             return;
         }
-        Mains* menu = openScreen<Mains>();
+        Mains* menu = OpenScreen<Mains>();
         if (!menu)
-            return quitWithout("menu");
+            return QuitWithout("menu");
         SetRosterFolderForTesting(QStringLiteral(SKARNOX_STARTER_ROSTER_FOLDER));
         menu->Label9_Click();
         OnFirstPaintedFrame(app, [&app] {
-            Match* setup = openScreen<Match>();
+            Match* setup = OpenScreen<Match>();
             if (!setup)
-                return quitWithout("setup");
+                return QuitWithout("setup");
             setup->Command1_Click();
             OnFirstPaintedFrame(app, [] {
                 PrintStartupFigures("match");

@@ -14,7 +14,7 @@
 
 namespace {
 
-Match* openSetup() {
+Match* OpenSetup() {
     for (Screen* screen : OpenScreens()) {
         if (auto* setup = qobject_cast<Match*>(screen))
             return setup;
@@ -26,7 +26,7 @@ Match* openSetup() {
 // (valgrind --tool=callgrind --toggle-collect='*OpenFromMenu*'). Counts the setup screen's paints.
 [[gnu::noinline]] Match* OpenFromMenu(Mains* menu, int& paints) {
     menu->Label9_Click();
-    Match* setup = openSetup();
+    Match* setup = OpenSetup();
     if (!setup)
         return nullptr;
     PaintCounter painted(setup);

@@ -25,7 +25,7 @@
 
 namespace {
 
-std::string programFolder() {
+std::string ProgramFolder() {
     char path[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
     if (length <= 0)
@@ -35,7 +35,7 @@ std::string programFolder() {
 }
 
 // Reads what the fd gives until it closes or `timeoutMs` passes; false on a timeout.
-bool readAll(int fd, std::string& out, int timeoutMs) {
+bool ReadAll(int fd, std::string& out, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     char buffer[4096];
     for (;;) {
@@ -112,7 +112,7 @@ struct Figures {
 };
 
 // Runs one child and returns its figures by stage; empty when it failed.
-std::map<std::string, Figures> runOnce(const std::string& program, const std::vector<std::string>& args,
+std::map<std::string, Figures> RunOnce(const std::string& program, const std::vector<std::string>& args,
                                        const std::string& display) {
     int out[2];
     if (pipe(out) != 0)
@@ -138,7 +138,7 @@ std::map<std::string, Figures> runOnce(const std::string& program, const std::ve
     }
     close(out[1]);
     std::string text;
-    const bool finished = readAll(out[0], text, 30'000);
+    const bool finished = ReadAll(out[0], text, 30'000);
     close(out[0]);
     if (!finished)
         kill(pid, SIGKILL);
@@ -162,7 +162,7 @@ std::map<std::string, Figures> runOnce(const std::string& program, const std::ve
     return figures;
 }
 
-double median(std::vector<double> values) {
+double Median(std::vector<double> values) {
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());
@@ -175,19 +175,19 @@ struct Series {
     std::vector<double> peakMib;
 };
 
-void printSeries(const char* name, const Series& series) {
+void PrintSeries(const char* name, const Series& series) {
     if (series.frameMs.empty()) {
         std::printf("  %-22s no successful run\n", name);
         return;
     }
     std::printf(
         "  %-22s n=%-3zu first frame median %8.2f ms (min %7.2f, max %7.2f)   peak RSS median %7.2f MiB\n",
-        name, series.frameMs.size(), median(series.frameMs),
+        name, series.frameMs.size(), Median(series.frameMs),
         *std::min_element(series.frameMs.begin(), series.frameMs.end()),
-        *std::max_element(series.frameMs.begin(), series.frameMs.end()), median(series.peakMib));
+        *std::max_element(series.frameMs.begin(), series.frameMs.end()), Median(series.peakMib));
 }
 
-void printRatio(const char* what, double top, double bottom, double limit) {
+void PrintRatio(const char* what, double top, double bottom, double limit) {
     if (top <= 0 || bottom <= 0) {
         std::printf("  %-40s (not measured)\n", what);
         return;
@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
     char runtimeTemplate[] = "/tmp/skarnox-bench-XXXXXX";
     if (const char* runtime = mkdtemp(runtimeTemplate))
         setenv("XDG_RUNTIME_DIR", runtime, 1);
-    const std::string folder = programFolder();
+    const std::string folder = ProgramFolder();
     if (floorProgram.empty())
         floorProgram = folder + "/skarnox_floor";
     if (probeProgram.empty())
@@ -245,8 +245,8 @@ int main(int argc, char** argv) {
         const bool floorFirst = (i % 2 + 2) % 2 == 0;
         for (int turn = 0; turn < 2; ++turn) {
             const bool floorTurn = (turn == 0) == floorFirst;
-            const auto figures = floorTurn ? runOnce(floorProgram, {}, xvfb.display)
-                                           : runOnce(probeProgram, {"--match"}, xvfb.display);
+            const auto figures = floorTurn ? RunOnce(floorProgram, {}, xvfb.display)
+                                           : RunOnce(probeProgram, {"--match"}, xvfb.display);
             if (i < 0)
                 continue;
             auto record = [&](const char* stage, Series& series) {
@@ -273,17 +273,17 @@ int main(int argc, char** argv) {
     std::printf(
         "Start-up to the first painted frame and peak RSS (Xvfb %s, %d alternating runs each, %u cores)\n",
         xvfb.display.c_str(), runs, std::thread::hardware_concurrency());
-    printSeries("floor (bare window)", floorSeries);
-    printSeries("game, main menu", menuSeries);
-    printSeries("game, match screen", matchSeries);
-    printRatio("start-up: menu / floor", median(menuSeries.frameMs), median(floorSeries.frameMs), 1.10);
+    PrintSeries("floor (bare window)", floorSeries);
+    PrintSeries("game, main menu", menuSeries);
+    PrintSeries("game, match screen", matchSeries);
+    PrintRatio("start-up: menu / floor", Median(menuSeries.frameMs), Median(floorSeries.frameMs), 1.10);
     if (!pairedRatios.empty())
         std::printf("  %-40s %6.3f  (median of %zu rounds' own ratios, less sensitive to drift in load)\n",
-                    "start-up: menu / floor, by round", median(pairedRatios), pairedRatios.size());
-    printRatio("peak RSS: menu / floor", median(menuSeries.peakMib), median(floorSeries.peakMib), 1.15);
+                    "start-up: menu / floor, by round", Median(pairedRatios), pairedRatios.size());
+    PrintRatio("peak RSS: menu / floor", Median(menuSeries.peakMib), Median(floorSeries.peakMib), 1.15);
     if (!matchSeries.peakMib.empty())
         std::printf("  %-40s %6.3f  (no target)\n", "peak RSS: match screen / floor",
-                    median(matchSeries.peakMib) / median(floorSeries.peakMib));
+                    Median(matchSeries.peakMib) / Median(floorSeries.peakMib));
     if (failures)
         std::printf("  %d run(s) failed and are left out\n", failures);
     rmdir(runtimeTemplate);

@@ -8,10 +8,23 @@
 #      Qt for MinGW-w64 into the cache folder), its tests and the game itself run under Wine, and
 #      its portable zip checked (scripts/release-windows.sh).
 # In CI (CI=true) warnings are errors.
+#   usage: scripts/test.sh [--native]   (--native leaves out step 4, for a quick local run; CI runs all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh build test release windows
+native_only=false
+case "${1:-}" in
+--native) native_only=true ;;
+"") ;;
+*)
+    echo "usage: scripts/test.sh [--native]" >&2
+    exit 2
+    ;;
+esac
+
+groups=(build test release)
+$native_only || groups+=(windows)
+bash scripts/deps.sh "${groups[@]}"
 jobs=$(nproc)
 werror=OFF
 [[ ${CI:-} == true ]] && werror=ON
@@ -19,7 +32,7 @@ werror=OFF
 step() { printf '\n== %s\n' "$*"; }
 
 step "build and test (build/)"
-cmake -S . -B build -G Ninja -DBUILD_TESTING=ON -DSKARNOX_WERROR=$werror >/dev/null
+cmake --preset default -DBUILD_TESTING=ON -DSKARNOX_WERROR=$werror >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 
@@ -39,17 +52,22 @@ if command -v clang++ >/dev/null; then
     ctest --test-dir build-fuzz --output-on-failure -L fuzz --timeout 900
 fi
 
+if $native_only; then
+    step "all native tests passed (the Windows leg was left out)"
+    exit 0
+fi
+
 step "Windows build (build-windows/)"
 bash scripts/build-windows.sh
 
 step "Windows tests under Wine (build-windows/)"
 # The Wine session runs detached for the whole ctest run, and is ended however the run ends.
 wine_prefix=$PWD/build-windows/wine
+trap 'bash scripts/wine-session.sh stop "$wine_prefix"' EXIT
 bash scripts/wine-session.sh start "$wine_prefix"
-status=0
-ctest --test-dir build-windows --output-on-failure -j "$jobs" --timeout 600 || status=$?
+ctest --test-dir build-windows --output-on-failure -j "$jobs" --timeout 600
 bash scripts/wine-session.sh stop "$wine_prefix"
-[[ $status -eq 0 ]] || exit "$status"
+trap - EXIT
 
 step "Windows zip (build-windows/)"
 bash scripts/release-windows.sh --built

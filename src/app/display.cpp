@@ -10,7 +10,7 @@
 
 namespace {
 
-bool isSet(const char* name) {
+bool IsSet(const char* name) {
     return !qEnvironmentVariableIsEmpty(name);
 }
 
@@ -30,7 +30,7 @@ QMutex heldLock;
 QList<HeldMessage> held;
 QtMessageHandler passedOn = nullptr;
 
-void holdOrStop(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+void HoldOrStop(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type != QtFatalMsg) {
         const QMutexLocker lock(&heldLock);
         held.append({type, context.category ? context.category : "default", context.file, context.function,
@@ -55,16 +55,16 @@ std::optional<QString> ChooseDisplay() {
 #ifdef Q_OS_WIN
     return std::nullopt; // a Windows program always runs on its desktop
 #endif
-    if (isSet("QT_QPA_PLATFORM")) {
+    if (IsSet("QT_QPA_PLATFORM")) {
         return std::nullopt;
     }
-    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
         return QStringLiteral("skarnox: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); ") +
                QLatin1String(StartFromDesktop);
     }
     // Under Wayland a window cannot place itself; through XWayland the screens open centred.
-    if (isSet("WAYLAND_DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", isSet("DISPLAY") ? "xcb;wayland" : "wayland;xcb");
+    if (IsSet("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", IsSet("DISPLAY") ? "xcb;wayland" : "wayland;xcb");
     }
     return std::nullopt;
 }
@@ -100,7 +100,7 @@ QString UnopenedDisplayLine(QByteArrayView platforms, QByteArrayView x11, QByteA
 }
 
 DisplayOpening::DisplayOpening() {
-    passedOn = qInstallMessageHandler(holdOrStop);
+    passedOn = qInstallMessageHandler(HoldOrStop);
 }
 
 DisplayOpening::~DisplayOpening() {

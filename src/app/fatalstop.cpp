@@ -12,7 +12,7 @@
 namespace {
 
 // The reason of the exception being handled, for the error box.
-QString currentExceptionText() {
+QString CurrentExceptionText() {
     const std::exception_ptr current = std::current_exception();
     if (!current) {
         return QStringLiteral("The program stopped unexpectedly.");
@@ -38,7 +38,7 @@ void FatalStop(const QString& error) {
 
 void InstallFatalStop() {
     std::set_terminate([] {
-        FatalStop(currentExceptionText());
+        FatalStop(CurrentExceptionText());
         std::abort(); // reached only if a test hook let FatalStop return
     });
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::function<void(const QString&)>& messageSink() {
+std::function<void(const QString&)>& MessageSink() {
     static std::function<void(const QString&)> sink;
     return sink;
 }
@@ -16,7 +16,7 @@ std::function<void(const QString&)>& messageSink() {
 void ShowMessage(const QString& message) {
     // Whoever quotes a roster text in a message shortens it (ShownText), so the reason is never cut.
     const QString& text = message;
-    if (const auto& sink = messageSink()) {
+    if (const auto& sink = MessageSink()) {
         sink(text);
         return;
     }
@@ -38,5 +38,5 @@ void ShowMessage(const QString& message) {
 }
 
 void SetMessageSinkForTesting(std::function<void(const QString&)> sink) {
-    messageSink() = std::move(sink);
+    MessageSink() = std::move(sink);
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-QList<Screen*>& openScreens() {
+QList<Screen*>& ScreensShown() {
     static QList<Screen*> screens;
     return screens;
 }
@@ -32,17 +32,17 @@ void Screen::paintEvent(QPaintEvent* event) {
 
 void Screen::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (!openScreens().contains(this)) {
+    if (!ScreensShown().contains(this)) {
         return;
     }
     CloseScreen(this);
-    if (openScreens().isEmpty()) {
+    if (ScreensShown().isEmpty()) {
         EndProgram(0);
     }
 }
 
 void ShowScreen(Screen* screen) {
-    openScreens().append(screen);
+    ScreensShown().append(screen);
     screen->Form_Load();
 
     QScreen* where = QGuiApplication::screenAt(QCursor::pos());
@@ -64,7 +64,7 @@ QPoint PlacedOnDisplay(QSize frame, const QRect& available) {
 }
 
 void CloseScreen(Screen* screen) {
-    if (!openScreens().removeOne(screen)) {
+    if (!ScreensShown().removeOne(screen)) {
         return;
     }
     screen->hide();
@@ -72,5 +72,5 @@ void CloseScreen(Screen* screen) {
 }
 
 QList<Screen*> OpenScreens() {
-    return openScreens();
+    return ScreensShown();
 }

@@ -7,30 +7,30 @@
 
 namespace {
 
-const QString kLineEnd = QStringLiteral("\r\n");
-const QString kTitle = QStringLiteral("Exploding Barbed Wire Ladder Deathmatch");
+const QString LineEnd = QStringLiteral("\r\n");
+const QString MatchTitleText = QStringLiteral("Exploding Barbed Wire Ladder Deathmatch");
 
 // What the computer side says, and what the player loses, when it counters a move of kind 0 to 5.
 struct CounterEnding {
     QStringView text;
     std::int16_t playerLoss;
 };
-constexpr CounterEnding kCounterEndings[] = {
+constexpr CounterEnding CounterEndings[] = {
     {u" a Take Down!", 4}, {u" a Back Suplex!", 4}, {u" Punch!", 5},
     {u" a Kick!", 3},      {u" a DDT!", 7},         {u" a Kick!", 3},
 };
-constexpr std::int16_t kWhipKind = 6;
-constexpr std::int16_t kWhipDamage = 10;
+constexpr std::int16_t WhipKind = 6;
+constexpr std::int16_t WhipDamage = 10;
 
 // The bands of CpuHealth, each with its lower bound; health is 0 to 100 when a resolution starts.
 struct DefenceBand {
     std::int16_t lowestHealth;
     std::int16_t defenceClass;
 };
-constexpr DefenceBand kDefenceBands[] = {{70, 5}, {50, 4}, {40, 3}, {10, 2}};
+constexpr DefenceBand DefenceBands[] = {{70, 5}, {50, 4}, {40, 3}, {10, 2}};
 
-std::int16_t defenceClassFor(std::int16_t cpuHealth) {
-    for (const DefenceBand& band : kDefenceBands) {
+std::int16_t DefenceClassFor(std::int16_t cpuHealth) {
+    for (const DefenceBand& band : DefenceBands) {
         if (cpuHealth >= band.lowestHealth) {
             return band.defenceClass;
         }
@@ -38,42 +38,42 @@ std::int16_t defenceClassFor(std::int16_t cpuHealth) {
     return 1;
 }
 
-std::int16_t lowered(std::int16_t health, std::int16_t loss) {
+std::int16_t Lowered(std::int16_t health, std::int16_t loss) {
     return static_cast<std::int16_t>(health - loss);
 }
 
-const MoveRow* findMove(const QString& text) {
-    const auto row = std::ranges::find_if(kMoveTable, [&](const MoveRow& r) { return r.text == text; });
-    return row == std::end(kMoveTable) ? nullptr : row;
+const MoveRow* FindMove(const QString& text) {
+    const auto row = std::ranges::find_if(MoveTable, [&](const MoveRow& r) { return r.text == text; });
+    return row == std::end(MoveTable) ? nullptr : row;
 }
 
-bool isOffered(Offered when, const MatchState& match) {
+bool IsOffered(Offered when, const MatchState& match) {
     switch (when) {
     case Offered::Always:
         return true;
     case Offered::LadderInHand:
-        return match.LadderState == kPropInHand;
+        return match.LadderState == PropInHand;
     case Offered::ChairInHand:
-        return match.ChairState == kPropInHand;
+        return match.ChairState == PropInHand;
     case Offered::ChairToTake:
-        return match.ChairState == kPropAvailable;
+        return match.ChairState == PropAvailable;
     case Offered::LadderToTake:
-        return match.LadderState == kPropAvailable;
+        return match.LadderState == PropAvailable;
     }
     return false;
 }
 
-QStringList offeredList(std::span<const OfferedEntry> entries, const MatchState& match) {
+QStringList OfferedList(std::span<const OfferedEntry> entries, const MatchState& match) {
     QStringList list;
     for (const OfferedEntry& entry : entries) {
-        if (isOffered(entry.when, match)) {
+        if (IsOffered(entry.when, match)) {
             list.append(entry.text.toString());
         }
     }
     return list;
 }
 
-QStringList toList(std::span<const QStringView> moves) {
+QStringList ToList(std::span<const QStringView> moves) {
     QStringList list;
     list.reserve(static_cast<qsizetype>(moves.size()));
     for (QStringView move : moves) {
@@ -91,19 +91,19 @@ MatchEngine::MatchEngine(const Participant& player, const Participant& cpu, Rand
 void MatchEngine::Form_Load() {
     match.PlayerHealth = 100;
     match.CpuHealth = 100;
-    match.ChairState = kPropAvailable;
-    match.LadderState = kPropAvailable;
+    match.ChairState = PropAvailable;
+    match.LadderState = PropAvailable;
     StartMatch();
 }
 
 void MatchEngine::StartMatch() {
     view.setLogLook(2, 0xFFFFFF);
-    match.MatchTitle = kTitle;
+    match.MatchTitle = MatchTitleText;
     view.setCaption(match.MatchTitle);
     view.setPanelCaption(Player.Abbreviation + QStringLiteral(" - Your turn"));
-    view.setLogText(match.MatchTitle + QStringLiteral(":") + kLineEnd + Player.Name + QStringLiteral(" vs ") +
-                    Cpu.Name + kLineEnd + kLineEnd);
-    appendLog(QStringLiteral("The Match starts!") + kLineEnd);
+    view.setLogText(match.MatchTitle + QStringLiteral(":") + LineEnd + Player.Name + QStringLiteral(" vs ") +
+                    Cpu.Name + LineEnd + LineEnd);
+    AppendLog(QStringLiteral("The Match starts!") + LineEnd);
     match.LogEntries = 4;
     FillActionMenu();
     Main1();
@@ -120,7 +120,7 @@ void MatchEngine::Main1() {
 }
 
 void MatchEngine::FillActionMenu() {
-    view.setEntries(MatchList::Categories, offeredList(kCategories, match));
+    view.setEntries(MatchList::Categories, OfferedList(OfferedCategories, match));
 
     QStringList targets{Cpu.Name, QStringLiteral("Referee*")};
     if (Cpu.ManagerStyle != 0) {
@@ -133,15 +133,15 @@ void MatchEngine::FillActionMenu() {
 void MatchEngine::FillMoveList() {
     const QString category = view.selectedText(MatchList::Categories);
     QStringList moves;
-    if (category == kFinisherCategory) {
+    if (category == FinisherCategory) {
         moves.append(Player.FinisherName);
-    } else if (category == kOtherCategory) {
-        moves = offeredList(kOtherMoves, match);
+    } else if (category == OtherCategory) {
+        moves = OfferedList(OtherMoves, match);
     } else {
         const auto list =
-            std::ranges::find_if(kFixedMoveLists, [&](const MoveList& l) { return l.category == category; });
-        if (list != std::end(kFixedMoveLists)) {
-            moves = toList(list->moves);
+            std::ranges::find_if(FixedMoveLists, [&](const MoveList& l) { return l.category == category; });
+        if (list != std::end(FixedMoveLists)) {
+            moves = ToList(list->moves);
         }
     }
     view.setEntries(MatchList::Moves, moves);
@@ -154,14 +154,14 @@ void MatchEngine::List1_Click() {
 
 void MatchEngine::do1_Click() {
     match.MoveName = view.selectedText(MatchList::Moves);
-    if (const MoveRow* row = findMove(match.MoveName)) {
+    if (const MoveRow* row = FindMove(match.MoveName)) {
         match.MoveKind = row->kind;
         match.AttackStrength = row->strength;
         match.MoveDamage = row->damage;
     } else if (match.MoveName == Player.FinisherName) {
         match.MoveKind = Player.FinisherType;
-        match.AttackStrength = kFinisherStrength;
-        match.MoveDamage = kFinisherDamage;
+        match.AttackStrength = FinisherStrength;
+        match.MoveDamage = FinisherDamage;
     } else {
         view.showMessage(QStringLiteral("Not yet done"));
         return;
@@ -171,7 +171,7 @@ void MatchEngine::do1_Click() {
 
 void MatchEngine::ResolveMove() {
     dice.ReseedFromClock();
-    match.DefenceClass = defenceClassFor(match.CpuHealth);
+    match.DefenceClass = DefenceClassFor(match.CpuHealth);
     match.DefenceRoll = dice.DrawOneTo(match.DefenceClass);
     match.AttackRoll = dice.DrawOneTo(match.AttackStrength);
     TrimLog();
@@ -179,30 +179,30 @@ void MatchEngine::ResolveMove() {
     const QString& me = Player.Abbreviation;
     const QString& them = Cpu.Abbreviation;
     if (match.AttackRoll < match.DefenceRoll) {
-        if (match.MoveKind == kWhipKind) {
-            appendLog(them + QStringLiteral(" reverses the iris whip and trows ") + me +
-                      QStringLiteral(" on the exploding barbed wire!") + kLineEnd);
-            match.PlayerHealth = lowered(match.PlayerHealth, kWhipDamage);
+        if (match.MoveKind == WhipKind) {
+            AppendLog(them + QStringLiteral(" reverses the iris whip and trows ") + me +
+                      QStringLiteral(" on the exploding barbed wire!") + LineEnd);
+            match.PlayerHealth = Lowered(match.PlayerHealth, WhipDamage);
         } else {
             // A kind outside 0 to 6 (no loaded wrestler has one) is countered as kind 0, so the
             // line is always whole.
-            const bool known = match.MoveKind >= 0 && match.MoveKind < std::ssize(kCounterEndings);
-            const CounterEnding& ending = kCounterEndings[known ? match.MoveKind : 0];
-            appendLog(them + QStringLiteral(" Counters the ") + match.MoveName + QStringLiteral(" with"));
-            appendLog(ending.text.toString() + kLineEnd);
-            match.PlayerHealth = lowered(match.PlayerHealth, ending.playerLoss);
+            const bool known = match.MoveKind >= 0 && match.MoveKind < std::ssize(CounterEndings);
+            const CounterEnding& ending = CounterEndings[known ? match.MoveKind : 0];
+            AppendLog(them + QStringLiteral(" Counters the ") + match.MoveName + QStringLiteral(" with"));
+            AppendLog(ending.text.toString() + LineEnd);
+            match.PlayerHealth = Lowered(match.PlayerHealth, ending.playerLoss);
         }
     } else if (match.DefenceRoll < match.AttackRoll) {
-        if (match.MoveKind == kWhipKind) {
-            appendLog(me + QStringLiteral(" whips ") + them +
-                      QStringLiteral(" on the exploding barbed wire!!") + kLineEnd);
-            match.CpuHealth = lowered(match.CpuHealth, kWhipDamage);
+        if (match.MoveKind == WhipKind) {
+            AppendLog(me + QStringLiteral(" whips ") + them +
+                      QStringLiteral(" on the exploding barbed wire!!") + LineEnd);
+            match.CpuHealth = Lowered(match.CpuHealth, WhipDamage);
         } else {
-            appendLog(me + QStringLiteral(" ") + match.MoveName + QStringLiteral("s ") + them + kLineEnd);
-            match.CpuHealth = lowered(match.CpuHealth, match.MoveDamage);
+            AppendLog(me + QStringLiteral(" ") + match.MoveName + QStringLiteral("s ") + them + LineEnd);
+            match.CpuHealth = Lowered(match.CpuHealth, match.MoveDamage);
         }
     } else {
-        appendLog(them + QStringLiteral(" moves away from ") + me + QStringLiteral("'s attack") + kLineEnd);
+        AppendLog(them + QStringLiteral(" moves away from ") + me + QStringLiteral("'s attack") + LineEnd);
     }
     Main1();
 }
@@ -215,6 +215,6 @@ void MatchEngine::TrimLog() {
     ++match.LogEntries;
 }
 
-void MatchEngine::appendLog(const QString& piece) {
+void MatchEngine::AppendLog(const QString& piece) {
     view.appendLogText(piece);
 }

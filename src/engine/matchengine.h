@@ -9,7 +9,7 @@
 
 class RandomSource;
 
-// The variables of one match, with the names the match screen has always used.
+// The variables of one match. Their names are the ones the match screen and its tests speak of.
 struct MatchState {
     QString MatchTitle;
     std::int16_t ChairState = 1;
@@ -47,8 +47,8 @@ public:
     MatchState& mutableState() { return match; }
 
 private:
-    // Every append reads the whole log text, joins the piece and writes the whole text back.
-    void appendLog(const QString& piece);
+    // Adds a piece to the log through the view, which appends it without copying the whole text.
+    void AppendLog(const QString& piece);
 
     const Participant& Player;
     const Participant& Cpu;

@@ -17,7 +17,7 @@ struct MoveRow {
 };
 
 // clang-format off
-inline constexpr MoveRow kMoveTable[] = {
+inline constexpr MoveRow MoveTable[] = {
     {u"Slap",             5, 8, 3},
     {u"Punch",            5, 8, 3},
     {u"Chop",             5, 9, 2},
@@ -45,18 +45,18 @@ inline constexpr MoveRow kMoveTable[] = {
 // clang-format on
 
 // The player's finisher, compared after every fixed row; its kind is the player's finisher type.
-inline constexpr std::int16_t kFinisherStrength = 2;
-inline constexpr std::int16_t kFinisherDamage = 20;
+inline constexpr std::int16_t FinisherStrength = 2;
+inline constexpr std::int16_t FinisherDamage = 20;
 
-inline constexpr QStringView kStrikeMoves[] = {u"Slap",     u"Chop",       u"Jab",       u"Punch",    u"Kick",
-                                               u"Low Bow*", u"Face Rake*", u"Head Butt", u"Drop Kick"};
-inline constexpr QStringView kHoldMoves[] = {
+inline constexpr QStringView StrikeMoves[] = {u"Slap",     u"Chop",       u"Jab",       u"Punch",    u"Kick",
+                                              u"Low Bow*", u"Face Rake*", u"Head Butt", u"Drop Kick"};
+inline constexpr QStringView HoldMoves[] = {
     u"Fireman's Carry", u"Iris Whip",  u"Small Package", u"Body Slam",   u"Arm Drag", u"Side Buster", u"DDT",
     u"Superplex",       u"Piledriver", u"PowerBomb",     u"Neck Breaker"};
-inline constexpr QStringView kRunMoves[] = {u"Clothesline", u"Body Press", u"Drop Kick", u"SuperKick"};
-inline constexpr QStringView kLadderMoves[] = {u"Climb to reach the top", u"Climb to Elbow Drop",
-                                               u"Trow on the opponent*", u"Attack with it*", u"Trow away"};
-inline constexpr QStringView kChairMoves[] = {u"Attack*", u"Trow Away", u"let in the mat"};
+inline constexpr QStringView RunMoves[] = {u"Clothesline", u"Body Press", u"Drop Kick", u"SuperKick"};
+inline constexpr QStringView LadderMoves[] = {u"Climb to reach the top", u"Climb to Elbow Drop",
+                                              u"Trow on the opponent*", u"Attack with it*", u"Trow away"};
+inline constexpr QStringView ChairMoves[] = {u"Attack*", u"Trow Away", u"let in the mat"};
 
 // When an entry of a list is offered, by what is in hand (ChairState, LadderState at 2) or can
 // still be taken (at 1).
@@ -68,22 +68,22 @@ struct OfferedEntry {
 };
 
 // The category list, in list order.
-inline constexpr OfferedEntry kCategories[] = {
+inline constexpr OfferedEntry OfferedCategories[] = {
     {u"Strike", Offered::Always},       {u"Hold", Offered::Always},       {u"Run", Offered::Always},
     {u"Ladder", Offered::LadderInHand}, {u"Chair", Offered::ChairInHand}, {u"Finisher", Offered::Always},
     {u"Other", Offered::Always},
 };
 
 // The "Other" list. None of its moves is done yet; taking a prop does not change its state.
-inline constexpr QStringView kOtherCategory = u"Other";
-inline constexpr OfferedEntry kOtherMoves[] = {
+inline constexpr QStringView OtherCategory = u"Other";
+inline constexpr OfferedEntry OtherMoves[] = {
     {u"Call Outside Interference*", Offered::Always},
     {u"Take the Chair*", Offered::ChairToTake},
     {u"Take the Ladder*", Offered::LadderToTake},
 };
 
 // The "Finisher" list holds the player's finisher name alone.
-inline constexpr QStringView kFinisherCategory = u"Finisher";
+inline constexpr QStringView FinisherCategory = u"Finisher";
 
 // The lists that do not depend on the match. The "Attack" and "Top Rope" lists are left out:
 // no category ever offers them, and none of their moves is done.
@@ -91,11 +91,11 @@ struct MoveList {
     QStringView category;
     std::span<const QStringView> moves;
 };
-inline constexpr MoveList kFixedMoveLists[] = {
-    {u"Strike", kStrikeMoves}, {u"Hold", kHoldMoves},   {u"Run", kRunMoves},
-    {u"Ladder", kLadderMoves}, {u"Chair", kChairMoves},
+inline constexpr MoveList FixedMoveLists[] = {
+    {u"Strike", StrikeMoves}, {u"Hold", HoldMoves},   {u"Run", RunMoves},
+    {u"Ladder", LadderMoves}, {u"Chair", ChairMoves},
 };
 
 // ChairState and LadderState: the prop can be taken (1) or is in hand (2).
-inline constexpr std::int16_t kPropAvailable = 1;
-inline constexpr std::int16_t kPropInHand = 2;
+inline constexpr std::int16_t PropAvailable = 1;
+inline constexpr std::int16_t PropInHand = 2;

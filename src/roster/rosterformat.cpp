@@ -9,18 +9,80 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <vector>
 
 namespace {
-
-QString Shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
 
 RosterProblem Problem(RosterProblem::Kind kind, int line, const QString& message) {
     return RosterProblem{kind, line, message};
 }
 
+// A refused character as a message names it: in quotes, or by its code point when it would not show
+// as itself (a control, a bidi or other format character, a combining mark, a separator, no character).
+QString Named(const QString& character) {
+    const char32_t code = character.size() == 2 && character[0].isHighSurrogate()
+                              ? QChar::surrogateToUcs4(character[0], character[1])
+                              : character[0].unicode();
+    switch (QChar::category(code)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return QStringLiteral("U+%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0')).toUpper();
+    default:
+        return QStringLiteral("\"%1\"").arg(character);
+    }
+}
+
+// The file's bytes of one text field, or why it cannot be stored. label is the editor's caption.
+std::optional<QString> EncodeText(const char* label, const QString& text, std::vector<QByteArray>& lines) {
+    if (text.contains(u'\r') || text.contains(u'\n'))
+        return QStringLiteral("\"%1\" holds a line break, which the roster file cannot store.")
+            .arg(QLatin1String(label));
+    if (text.size() > LongestText)
+        return QStringLiteral("\"%1\" is longer than %2 characters, which the roster file cannot store.")
+            .arg(QLatin1String(label), QLocale(QLocale::English).toString(LongestText));
+    QString unfit;
+    const auto bytes = EncodeWindows1252(text, &unfit);
+    if (!bytes)
+        return QStringLiteral("\"%1\" holds %2, a character the roster file cannot store.")
+            .arg(QLatin1String(label), Named(unfit));
+    lines.push_back(*bytes);
+    return std::nullopt;
+}
+
+// A code as bare decimal digits; a sign cannot be stored.
+std::optional<QString> EncodeCode(const char* label, std::int16_t code, std::vector<QByteArray>& lines) {
+    if (code < 0)
+        return QStringLiteral("\"%1\" holds the code %2; the roster file stores no negative codes.")
+            .arg(QLatin1String(label))
+            .arg(code);
+    lines.push_back(QByteArray::number(code));
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<QString> EncodeRecord(const WrestlerRecord& record, std::vector<QByteArray>& lines) {
+    for (const RecordLine& field : RecordLayout) {
+        const auto problem = field.text ? EncodeText(field.label, record.*field.text, lines)
+                                        : EncodeCode(field.label, record.*field.code, lines);
+        if (problem)
+            return problem;
+    }
+    return std::nullopt;
+}
+
+QString NativePath(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 std::optional<std::int16_t> DecodeCode(QStringView line, int lastDigit) {
     for (int digit = 0; digit <= lastDigit; ++digit) {
@@ -67,23 +129,23 @@ RosterNames ReadNames(LineReader& reader, const QString& path) {
             static_cast<int>(std::min<std::int64_t>(reader.overlongLine(), INT_MAX)),
             QStringLiteral("The roster file %1 has %2, which the game does not read; the wrestlers before it "
                            "can be chosen.")
-                .arg(Shown(path), OverlongLineDescribed(reader.overlongLine())));
+                .arg(NativePath(path), OverlongLineDescribed(reader.overlongLine())));
     else if (reader.error())
         result.problem = Problem(RosterProblem::Kind::Unreadable, 0,
                                  QStringLiteral("The roster file %1 could not be read to its end: %2.")
-                                     .arg(Shown(path), platform::SystemReason(reader.error())));
+                                     .arg(NativePath(path), platform::SystemReason(reader.error())));
     else if (lines == 0)
         result.problem =
             Problem(RosterProblem::Kind::Empty, 0,
                     QStringLiteral("The roster file %1 is empty, so there are no wrestlers to choose from. "
                                    "Create one in the editor.")
-                        .arg(Shown(path)));
+                        .arg(NativePath(path)));
     else if (lines % RecordLines != 0) {
         const BrokenTail tail{lines - lines % RecordLines + 1, tailEmpty, lines % RecordLines};
         result.problem = Problem(
             RosterProblem::Kind::BrokenTail, static_cast<int>(std::min<std::int64_t>(tail.line, INT_MAX)),
             QStringLiteral("The roster file %1 ends with %2; %3")
-                .arg(Shown(path), Described(tail),
+                .arg(NativePath(path), Described(tail),
                      tail.onlyEmptyLines
                          ? QStringLiteral("it is skipped, and the wrestlers before it can be chosen.")
                          : QStringLiteral(
@@ -111,40 +173,36 @@ std::optional<QString> LoadFrom(LineReader& reader, const QString& name, Partici
                 return QStringLiteral(
                            "The wrestler \"%1\" cannot be loaded: the record from line %2 of the roster "
                            "file %3 is incomplete.")
-                    .arg(name)
+                    .arg(ShownText(name))
                     .arg(first)
-                    .arg(Shown(path));
+                    .arg(NativePath(path));
             }
             fields[i] = DecodeWindows1252(line);
         }
         if (reader.error() || reader.overlongLine())
             break;
         Participant loaded = target; // a code line that does not decode keeps the earlier value
-        loaded.Name = fields[0];
-        loaded.Abbreviation = fields[1];
-        loaded.FinisherName = fields[6];
-        loaded.ManagerName = fields[9];
-        const auto decode = [&](std::int16_t& code, const QString& text, int lastDigit) {
-            if (const auto value = DecodeCode(text, lastDigit))
-                code = *value;
-        };
-        decode(loaded.Category, fields[4], LastCategoryDigit);
-        decode(loaded.Style, fields[5], LastStyleDigit);
-        decode(loaded.FinisherType, fields[7], LastFinisherTypeDigit);
-        decode(loaded.ManagerStyle, fields[8], LastManagerStyleDigit);
+        for (int i = 0; i < RecordLines; ++i) {
+            const RecordLine& field = RecordLayout[i];
+            if (field.loadedText)
+                loaded.*field.loadedText = fields[i];
+            else if (field.loadedCode)
+                if (const auto value = DecodeCode(fields[i], field.lastDigit))
+                    loaded.*field.loadedCode = *value;
+        }
         target = std::move(loaded);
         return std::nullopt;
     }
     if (reader.overlongLine())
         return QStringLiteral("The wrestler \"%1\" cannot be loaded: the roster file %2 has %3.")
-            .arg(ShownText(name), Shown(path), OverlongLineDescribed(reader.overlongLine()));
+            .arg(ShownText(name), NativePath(path), OverlongLineDescribed(reader.overlongLine()));
     if (reader.error())
         return QStringLiteral(
                    "The wrestler \"%1\" cannot be loaded: the roster file %2 could not be read: %3.")
-            .arg(ShownText(name), Shown(path), platform::SystemReason(reader.error()));
+            .arg(ShownText(name), NativePath(path), platform::SystemReason(reader.error()));
     return QStringLiteral(
                "The wrestler \"%1\" cannot be loaded: no wrestler of that name is in the roster file %2.")
-        .arg(ShownText(name), Shown(path));
+        .arg(ShownText(name), NativePath(path));
 }
 
 std::optional<BrokenTail> FindBrokenTail(LineReader& reader) {

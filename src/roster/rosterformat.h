@@ -1,23 +1,53 @@
 #pragma once
 
-#include "roster/roster.h"
 #include "files/linereader.h"
 #include "files/windows1252.h"
+#include "roster/roster.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // The roster's record layout over any line source: shared by the file operations and the fuzzer.
 
 inline constexpr int RecordLines = 10;
-inline constexpr int LastCategoryDigit = 8;
-inline constexpr int LastStyleDigit = 8;
-inline constexpr int LastFinisherTypeDigit = 6;
-inline constexpr int LastManagerStyleDigit = 6;
+
+// One line of a record: the editor's label, which messages name; the record's member it holds, a text
+// or a code ("0" to lastDigit); and where a match participant keeps it, when it does.
+struct RecordLine {
+    const char* label;
+    QString WrestlerRecord::*text = nullptr;
+    std::int16_t WrestlerRecord::*code = nullptr;
+    int lastDigit = 0;
+    QString Participant::*loadedText = nullptr;
+    std::int16_t Participant::*loadedCode = nullptr;
+};
+
+// The lines of a record in file order: saving writes them so, loading reads them so.
+inline constexpr std::array<RecordLine, RecordLines> RecordLayout{{
+    {"Wrestler name", &WrestlerRecord::Name, nullptr, 0, &Participant::Name},
+    {"Wrestler Abbreviation", &WrestlerRecord::Abbreviation, nullptr, 0, &Participant::Abbreviation},
+    {"Weight", &WrestlerRecord::Weight},
+    {"Height", &WrestlerRecord::Height},
+    {"Category", nullptr, &WrestlerRecord::Category, 8, nullptr, &Participant::Category},
+    {"Style", nullptr, &WrestlerRecord::Style, 8, nullptr, &Participant::Style},
+    {"Finisher name", &WrestlerRecord::FinisherName, nullptr, 0, &Participant::FinisherName},
+    {"Finisher type", nullptr, &WrestlerRecord::FinisherType, 6, nullptr, &Participant::FinisherType},
+    {"Mananger Style", nullptr, &WrestlerRecord::ManagerStyle, 6, nullptr, &Participant::ManagerStyle},
+    {"Mananger Name", &WrestlerRecord::ManagerName, nullptr, 0, &Participant::ManagerName},
+}};
+
+// The record's ten lines in the file's code page, appended to lines, or why one cannot be stored (a
+// line break, a text too long, a character without a byte, a negative code), naming its label.
+std::optional<QString> EncodeRecord(const WrestlerRecord& record, std::vector<QByteArray>& lines);
+
+// A path as messages show it: with the system's own separators.
+QString NativePath(const QString& path);
 
 // The code a code line stands for: the digit text "0" to lastDigit that the whole line equals, or
 // nothing (" 4", "4 ", "04", a digit past lastDigit, an empty line).

@@ -6,7 +6,7 @@ namespace {
 
 // The first characters of a text longer than the limit, then "…". A cut between the halves of a
 // surrogate pair would show a broken character.
-QString cut(QStringView text) {
+QString Cut(QStringView text) {
     const qsizetype kept = text[ShownTextLimit - 1].isHighSurrogate() ? ShownTextLimit - 1 : ShownTextLimit;
     return text.first(kept).toString() + QChar(0x2026);
 }
@@ -14,7 +14,7 @@ QString cut(QStringView text) {
 } // namespace
 
 QString ShownText(const QString& text) {
-    return text.size() <= ShownTextLimit ? text : cut(text);
+    return text.size() <= ShownTextLimit ? text : Cut(text);
 }
 
 QString ShownLines(QStringView text) {
@@ -25,7 +25,7 @@ QString ShownLines(QStringView text) {
         const qsizetype end = std::find_if(text.begin() + start, text.end(), isBreak) - text.begin();
         const QStringView line = text.sliced(start, end - start);
         if (line.size() > ShownTextLimit) {
-            shown += cut(line);
+            shown += Cut(line);
         } else {
             shown += line;
         }

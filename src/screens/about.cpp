@@ -2,7 +2,10 @@
 
 #include "app/messagebox.h"
 #include "screens/controls.h"
+#include "screens/look.h"
 #include "screens/mains.h"
+#include "screens/picture.h"
+#include "screens/twips.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "screens/actionpanel.h"
 
-#include "screens/controls.h"
+#include "screens/look.h"
 
 #include <QPainter>
 

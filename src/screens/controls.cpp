@@ -2,80 +2,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QListView>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QResource>
-#ifdef SKARNOX_SVG
-#include <QSvgRenderer>
-#else
-#include <QDir>
-#include <QFileInfo>
-#include <QImageReader>
-#endif
-
-#include <algorithm>
-
-namespace {
-
-#ifdef SKARNOX_SVG
-bool PictureExists(const QString& resource) {
-    return QFile::exists(resource);
-}
-
-QImage RenderSvg(const QString& svg, QSize pixels) {
-    QSvgRenderer renderer(svg);
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
-    renderer.render(&painter);
-    return image;
-}
-#else
-bool PictureExists(const QString& resource) {
-    // The SVGs themselves are left out of this build.
-    return resource.endsWith(QLatin1String(".svg")) || QFile::exists(resource);
-}
-
-// Without an SVG renderer the build drew each picture at the usual display scales
-// ("<name>-<width>x<height>.png" beside the SVG's resource path): the drawing at this size, or else
-// the smallest one that is not smaller (the largest when all are), scaled.
-QImage RenderSvg(const QString& svg, QSize pixels) {
-    const QFileInfo picture(svg.chopped(4));
-    QString best;
-    QSize bestSize;
-    const QStringList drawings =
-        QDir(picture.path()).entryList({picture.fileName() + QStringLiteral("-*.png")}, QDir::Files);
-    for (const QString& drawing : drawings) {
-        const QString path = picture.path() + QLatin1Char('/') + drawing;
-        const QSize size = QImageReader(path).size();
-        const bool covers = size.width() >= pixels.width() && size.height() >= pixels.height();
-        const bool bestCovers = bestSize.width() >= pixels.width() && bestSize.height() >= pixels.height();
-        const bool better = best.isEmpty() || (covers && (!bestCovers || size.width() < bestSize.width())) ||
-                            (!covers && !bestCovers && size.width() > bestSize.width());
-        if (size.isValid() && better) {
-            best = path;
-            bestSize = size;
-        }
-    }
-    if (best.isEmpty()) {
-        return {};
-    }
-    QImage image(best);
-    if (image.size() != pixels) {
-        image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-#endif
-
-} // namespace
 
 QVariant ShownTextModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) {
@@ -87,186 +17,9 @@ QVariant ShownTextModel::data(const QModelIndex& index, int role) const {
     return QStringListModel::data(index, role);
 }
 
-QPoint TwipsPoint(int x, int y) {
-    return {TwipsToPixels(x), TwipsToPixels(y)};
-}
-
-QSize TwipsSize(int width, int height) {
-    return {TwipsToPixels(width), TwipsToPixels(height)};
-}
-
-QRect TwipsRect(int x, int y, int width, int height) {
-    return {TwipsPoint(x, y), TwipsSize(width, height)};
-}
-
-QFont DesignFont(const char* family, double points, bool bold, bool underline) {
-    QFont font(QString::fromLatin1(family));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    font.setUnderline(underline);
-    return font;
-}
-
-QImage PrerenderedPicture(const QString& svg, QSize pixels) {
-    const QString name =
-        svg.chopped(4) + QStringLiteral("-%1x%2.argb").arg(pixels.width()).arg(pixels.height());
-    const QResource raw(name);
-    const qint64 bytes = qint64(pixels.width()) * pixels.height() * 4;
-    if (!raw.isValid() || raw.compressionAlgorithm() != QResource::NoCompression || raw.size() != bytes) {
-        return {};
-    }
-    return QImage(raw.data(), pixels.width(), pixels.height(), pixels.width() * 4,
-                  QImage::Format_ARGB32_Premultiplied);
-}
-
-Picture::Picture(QWidget* parent, const QString& resource, const QRect& box)
-    : QWidget(parent), resource(resource) {
-    setGeometry(box);
-    setMouseTracking(true);
-}
-
-void Picture::paintEvent(QPaintEvent*) {
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (rendered.size() != pixels && PictureExists(resource)) {
-        const bool svg = resource.endsWith(QLatin1String(".svg"));
-        QImage image = svg ? PrerenderedPicture(resource, pixels) : QImage();
-        if (!image.isNull()) {
-            // drawn by the build at this size
-        } else if (svg) {
-            image = RenderSvg(resource, pixels);
-        } else {
-            image = QImage(resource).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        }
-        // Kept as an image: a pre-rendered one is then drawn straight from the resource, never copied.
-        rendered = image;
-        rendered.setDevicePixelRatio(ratio);
-    }
-    if (!rendered.isNull()) {
-        QPainter(this).drawImage(0, 0, rendered);
-    }
-}
-
-void Picture::mouseMoveEvent(QMouseEvent* event) {
-    emit mouseMoved();
-    event->accept();
-}
-
-Shape::Shape(QWidget* parent, Kind kind, const QRect& box, const QColor& fill, const QColor& outline)
-    : QWidget(parent), kind(kind), fill(fill), outline(outline) {
-    setGeometry(box);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void Shape::setFillColor(const QColor& colour) {
-    fill = colour;
-    update();
-}
-
-void Shape::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, kind == Kind::Oval);
-    painter.setPen(QPen(outline.isValid() ? outline : palette().color(QPalette::WindowText), 1));
-    painter.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (kind == Kind::Oval) {
-        painter.drawEllipse(box);
-    } else {
-        painter.drawRect(box);
-    }
-}
-
-Line::Line(QWidget* parent, QPoint from, QPoint to, const QColor& colour, int width)
-    : QWidget(parent), pen(colour), width(width) {
-    const QRect box = QRect(from, to).normalized().adjusted(-width, -width, width, width);
-    setGeometry(box);
-    start = from - box.topLeft();
-    end = to - box.topLeft();
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void Line::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    if (start.x() == end.x() || start.y() == end.y()) {
-        // Filled as whole pixels: a smoothed one-pixel pen on a pixel edge would spread over two rows
-        // at half strength, and the line would look dark and blurred.
-        const QRect along = QRect(start, end).normalized();
-        const int before = width / 2;
-        painter.fillRect(start.y() == end.y()
-                             ? QRect(along.left(), along.top() - before, along.width(), width)
-                             : QRect(along.left() - before, along.top(), width, along.height()),
-                         pen);
-        return;
-    }
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(pen, width, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(start, end);
-}
-
-ClickLabel::ClickLabel(QWidget* parent, const QString& text, const QRect& box) : QAbstractButton(parent) {
-    setText(text);
-    setFocusPolicy(Qt::NoFocus);
-    setMouseTracking(true);
-    if (box.isEmpty()) {
-        move(box.topLeft());
-        resize(sizeHint());
-    } else {
-        setGeometry(box);
-    }
-}
-
-QSize ClickLabel::sizeHint() const {
-    return fontMetrics().size(Qt::TextSingleLine, text());
-}
-
-void ClickLabel::paintEvent(QPaintEvent*) {
-    if (text().isEmpty()) {
-        return;
-    }
-    QPainter painter(this);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text());
-}
-
-void ClickLabel::mouseMoveEvent(QMouseEvent* event) {
-    emit mouseMoved();
-    QAbstractButton::mouseMoveEvent(event);
-}
-
-QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,
-                                                              const QEvent* event) const {
-    if (!index.isValid()) {
-        return QItemSelectionModel::NoUpdate; // the empty part below the entries
-    }
-    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
-    const bool unselects =
-        command.testAnyFlags(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle) ||
-        (command.testFlag(QItemSelectionModel::Clear) && !command.testFlag(QItemSelectionModel::Select));
-    if (unselects) {
-        return QItemSelectionModel::ClearAndSelect; // a Ctrl+click or Ctrl+Space selects all the same
-    }
-    return command;
-}
-
-void ListBox::focusInEvent(QFocusEvent* event) {
-    QListWidget::focusInEvent(event);
-    // Qt makes the first entry current on focus without selecting it, so the first arrow key would
-    // skip it; with no current entry the first key selects the first entry.
-    if (selectedItems().isEmpty()) {
-        selectionModel()->clearCurrentIndex();
-    }
-}
-
-void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    QListWidget::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton) {
-        emit doubleClickedAnywhere();
-    }
-}
-
 namespace {
 
-QLabel* plainLabel(QWidget* parent, const QString& text, const QFont& font, const QColor& colour) {
+QLabel* PlainLabel(QWidget* parent, const QString& text, const QFont& font, const QColor& colour) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
@@ -283,7 +36,7 @@ QLabel* plainLabel(QWidget* parent, const QString& text, const QFont& font, cons
 
 QLabel* AddLabel(QWidget* parent, const QString& text, QPoint position, const QFont& font,
                  const QColor& colour) {
-    QLabel* label = plainLabel(parent, text, font, colour);
+    QLabel* label = PlainLabel(parent, text, font, colour);
     label->move(position);
     label->adjustSize();
     return label;
@@ -291,7 +44,7 @@ QLabel* AddLabel(QWidget* parent, const QString& text, QPoint position, const QF
 
 QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& box, const QFont& font,
                  const QColor& colour, Qt::Alignment alignment, bool wrap) {
-    QLabel* label = plainLabel(parent, text, font, colour);
+    QLabel* label = PlainLabel(parent, text, font, colour);
     label->setGeometry(box);
     label->setAlignment(alignment);
     label->setWordWrap(wrap);

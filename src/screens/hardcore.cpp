@@ -1,11 +1,17 @@
 #include "screens/hardcore.h"
 
-#include "roster/roster.h"
 #include "app/messagebox.h"
+#include "roster/roster.h"
+#include "screens/clicklabel.h"
 #include "screens/controls.h"
 #include "screens/healthbar.h"
 #include "screens/kepttextdelegate.h"
+#include "screens/listbox.h"
+#include "screens/look.h"
 #include "screens/module1.h"
+#include "screens/picture.h"
+#include "screens/shapes.h"
+#include "screens/twips.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,7 +29,7 @@ namespace {
 const QColor Yellow(255, 255, 0);
 const QColor Red(255, 0, 0);
 
-QProgressBar* healthBar(QWidget* parent, const char* control, const QRect& box, const QString& name) {
+QProgressBar* AddHealthBar(QWidget* parent, const char* control, const QRect& box, const QString& name) {
     auto* bar = new HealthBar(parent);
     bar->setObjectName(QString::fromLatin1(control));
     bar->setGeometry(box);
@@ -34,7 +40,7 @@ QProgressBar* healthBar(QWidget* parent, const char* control, const QRect& box, 
     return bar;
 }
 
-QIcon blowtorch() {
+QIcon Blowtorch() {
     QIcon icon;
     for (const char* file :
          {":/icons/blowtorch-16.png", ":/icons/blowtorch-32.png", ":/icons/blowtorch.svg",
@@ -48,32 +54,10 @@ QIcon blowtorch() {
 
 } // namespace
 
-LogBox::LogBox(QWidget* parent) : QTextEdit(parent) {
-    setReadOnly(true);
-    setUndoRedoEnabled(false); // text added at the end must not pile up as undo steps
-    setFocusPolicy(Qt::StrongFocus);
-    setAcceptRichText(false);
-}
-
-void LogBox::focusInEvent(QFocusEvent* event) {
-    QTextEdit::focusInEvent(event);
-    emit gotFocus();
-}
-
-void LogBox::keyPressEvent(QKeyEvent* event) {
-    if (!event->text().isEmpty()) {
-        emit keyPressed(event);
-        if (event->isAccepted()) {
-            return;
-        }
-    }
-    QTextEdit::keyPressEvent(event);
-}
-
 hardcore::hardcore(std::unique_ptr<RandomSource> dice)
     : Screen(QStringLiteral("Exploding Barbed Wire Ladder Match"), TwipsSize(7395, 5280), QColor()),
       dice(std::move(dice)), engine(Player, Cpu, *this->dice, *this) {
-    setWindowIcon(blowtorch());
+    setWindowIcon(Blowtorch());
     const QFont heading = DesignFont("MS Sans Serif", 8.25, true);
 
     // Built from the bottom of the stacking order up.
@@ -81,7 +65,7 @@ hardcore::hardcore(std::unique_ptr<RandomSource> dice)
     Image1->setAccessibleName(QStringLiteral("A wrestler in a shower of sparks"));
     auto* line1 = new Line(this, TwipsPoint(7440, 5160), TwipsPoint(0, 5160), Red, 1);
     auto* shape1 = new Shape(this, Shape::Kind::Rectangle, TwipsRect(5760, 4920, 1575, 255), Red);
-    // The design's box, wider than the text in the free font: the whole red face leaves the match.
+    // The box is wider than the text in the free font, so the whole red face leaves the match.
     Label4 = new ClickLabel(this, QStringLiteral("<-Leave Game"), TwipsRect(5760, 4920, 1530, 240));
     Label4->setFont(DesignFont("MS Sans Serif", 9.75, true));
     QPalette yellowText = Label4->palette();
@@ -121,8 +105,8 @@ hardcore::hardcore(std::unique_ptr<RandomSource> dice)
     text1->setAccessibleName(QStringLiteral("Commentary"));
     SetBaseColour(text1, Qt::black);
     text1->setPlainText(QStringLiteral("RichText"));
-    Bar1 = healthBar(this, "Bar1", TwipsRect(2760, 4800, 2175, 135), QStringLiteral("Your health"));
-    Bar2 = healthBar(this, "Bar2", TwipsRect(5160, 4800, 2175, 135), QStringLiteral("Opponent's health"));
+    Bar1 = AddHealthBar(this, "Bar1", TwipsRect(2760, 4800, 2175, 135), QStringLiteral("Your health"));
+    Bar2 = AddHealthBar(this, "Bar2", TwipsRect(5160, 4800, 2175, 135), QStringLiteral("Opponent's health"));
     NameControls({{Image1, "Image1"},
                   {line1, "Line1"},
                   {shape1, "Shape1"},
@@ -148,7 +132,7 @@ hardcore::hardcore(std::unique_ptr<RandomSource> dice)
         }
     });
     connect(do1, &QPushButton::clicked, this, &hardcore::do1_Click);
-    // Anywhere in the list, on a move or not, as the design's list box reports it.
+    // Anywhere in the list, on a move or not: a double-click there is a "Do it!".
     connect(List2, &ListBox::doubleClickedAnywhere, this, &hardcore::List2_DblClick);
     connect(text1, &LogBox::gotFocus, this, &hardcore::text1_GotFocus);
     connect(text1, &LogBox::keyPressed, this, &hardcore::Text1_KeyPress);
@@ -211,53 +195,16 @@ void hardcore::setBar2Value(float health) {
 }
 
 void hardcore::setLogLook(int alignment, std::uint32_t rgb) {
-    QTextOption option = text1->document()->defaultTextOption();
-    option.setAlignment(alignment == 2 ? Qt::AlignHCenter : alignment == 1 ? Qt::AlignRight : Qt::AlignLeft);
-    text1->document()->setDefaultTextOption(option);
-    QPalette palette = text1->palette();
-    palette.setColor(QPalette::Text, QColor::fromRgb(rgb));
-    text1->setPalette(palette);
-    text1->setPlainText(text1->toPlainText()); // lays the current text out with the new look
+    text1->SetLook(alignment, rgb);
 }
-
-// The log's text as the box shows it: each line shortened first, so that a huge line is never copied whole.
-static QString ShownLog(QStringView text) {
-    return ShownLines(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
-
 void hardcore::setLogText(const QString& text) {
-    // The log shows each line shortened (ShownLines); logText() keeps the text exactly as written.
-    if (!log.isEmpty() && !log.endsWith(u'\r') && text.startsWith(log)) {
-        appendLogText(text.sliced(log.size()));
-        return;
-    }
-    log = text;
-    text1->setPlainText(ShownLog(log));
+    text1->SetLog(text);
 }
-
 void hardcore::appendLogText(const QString& piece) {
-    // A piece starting with the LF of a CR LF split across two writes is set whole.
-    if (log.isEmpty() || log.endsWith(u'\r')) {
-        log += piece;
-        text1->setPlainText(ShownLog(log));
-        return;
-    }
-    // Only the log's last, unfinished line and the new piece are laid out, not the whole log again,
-    // and the whole text is neither copied nor compared.
-    const auto lastBreak = std::find_if(log.crbegin(), log.crend(), [](QChar c) {
-        return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
-    });
-    const qsizetype from = log.crend() - lastBreak;
-    const QString shown = ShownLog(QStringView(log).sliced(from).toString() + piece);
-    log += piece;
-    QTextCursor end(text1->document());
-    end.movePosition(QTextCursor::End);
-    end.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
-    end.insertText(shown);
+    text1->AppendLog(piece);
 }
-
 QString hardcore::logText() const {
-    return log;
+    return text1->Log();
 }
 
 ListBox* hardcore::listBox(MatchList list) const {

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "app/screen.h"
 #include "engine/matchengine.h"
 #include "engine/matchview.h"
 #include "engine/randomsource.h"
-#include "app/screen.h"
 #include "screens/actionpanel.h"
-
-#include <QTextEdit>
+#include "screens/logbox.h"
 
 #include <memory>
 
@@ -16,21 +15,6 @@ class Picture;
 class QComboBox;
 class QProgressBar;
 class QPushButton;
-
-// The commentary log: it never keeps the focus and lets no typed character through.
-class LogBox : public QTextEdit {
-    Q_OBJECT
-public:
-    explicit LogBox(QWidget* parent);
-
-signals:
-    void gotFocus();
-    void keyPressed(QKeyEvent* event); // a typed character; the handler decides whether it passes
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-};
 
 // The match screen: a thin view over the match engine, which it owns with the match's dice.
 class hardcore : public Screen, public MatchView {
@@ -79,7 +63,6 @@ public:
 private:
     ListBox* listBox(MatchList list) const; // List1 or List2
 
-    QString log; // the log's text as the engine wrote it, CR LF line ends included
     std::unique_ptr<RandomSource> dice;
     MatchEngine engine;
 };

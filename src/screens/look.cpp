@@ -1,6 +1,6 @@
 #include "screens/look.h"
 
-#include "screens/controls.h"
+#include "screens/twips.h"
 
 #include <QApplication>
 #include <QFont>
@@ -27,4 +27,12 @@ void SetUpLook() {
         QApplication::setStyle(fusion);
     }
     QApplication::setFont(DesignFont("MS Sans Serif", 8.25));
+}
+
+QFont DesignFont(const char* family, double points, bool bold, bool underline) {
+    QFont font(QString::fromLatin1(family));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
 }

@@ -1,11 +1,16 @@
 #include "screens/mains.h"
 
-#include "roster/roster.h"
 #include "app/messagebox.h"
 #include "app/programend.h"
+#include "roster/roster.h"
 #include "screens/about.h"
+#include "screens/clicklabel.h"
 #include "screens/controls.h"
+#include "screens/look.h"
 #include "screens/match.h"
+#include "screens/picture.h"
+#include "screens/shapes.h"
+#include "screens/twips.h"
 #include "screens/wedit.h"
 
 #include <QLabel>

@@ -3,7 +3,11 @@
 #include "app/messagebox.h"
 #include "screens/controls.h"
 #include "screens/hardcore.h"
+#include "screens/look.h"
 #include "screens/mains.h"
+#include "screens/picture.h"
+#include "screens/shapes.h"
+#include "screens/twips.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "roster/roster.h"
 #include "app/screen.h"
+#include "roster/roster.h"
 
 class Picture;
 class QComboBox;

@@ -1,9 +1,12 @@
 #include "screens/wedit.h"
 
-#include "roster/roster.h"
 #include "app/messagebox.h"
+#include "roster/roster.h"
 #include "screens/controls.h"
+#include "screens/look.h"
 #include "screens/mains.h"
+#include "screens/picture.h"
+#include "screens/twips.h"
 
 #include <QApplication>
 #include <QComboBox>

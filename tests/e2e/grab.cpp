@@ -15,7 +15,7 @@
 
 namespace {
 
-bool parseWindow(const QString& text, WId& id) {
+bool ParseWindow(const QString& text, WId& id) {
     if (text == QLatin1String("root")) {
         id = 0;
         return true;
@@ -25,7 +25,7 @@ bool parseWindow(const QString& text, WId& id) {
     return ok && id != 0;
 }
 
-bool isUniform(const QImage& image) {
+bool IsUniform(const QImage& image) {
     const QRgb first = image.pixel(0, 0);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -34,11 +34,11 @@ bool isUniform(const QImage& image) {
     return true;
 }
 
-QImage settledGrab(QScreen* screen, WId window) {
+QImage SettledGrab(QScreen* screen, WId window) {
     QImage previous;
     for (int attempt = 0; attempt < 50; ++attempt) {
         const QImage image = screen->grabWindow(window).toImage();
-        if (!image.isNull() && image == previous && !isUniform(image))
+        if (!image.isNull() && image == previous && !IsUniform(image))
             return image;
         previous = image;
         QThread::msleep(100);
@@ -46,7 +46,7 @@ QImage settledGrab(QScreen* screen, WId window) {
     return previous;
 }
 
-int fail(const char* what) {
+int Fail(const char* what) {
     std::fprintf(stderr, "skarnox_grab: %s\n", what);
     return 1;
 }
@@ -59,17 +59,17 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4)
-        return fail("usage: skarnox_grab save <window> <file.png> [x y w h] | pixel <window> <x> <y>");
+        return Fail("usage: skarnox_grab save <window> <file.png> [x y w h] | pixel <window> <x> <y>");
 
     WId window = 0;
-    if (!parseWindow(args[2], window))
-        return fail("bad window id");
+    if (!ParseWindow(args[2], window))
+        return Fail("bad window id");
     QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr)
-        return fail("no screen");
-    const QImage shot = settledGrab(screen, window);
+        return Fail("no screen");
+    const QImage shot = SettledGrab(screen, window);
     if (shot.isNull())
-        return fail("the window could not be grabbed");
+        return Fail("the window could not be grabbed");
 
     const qreal ratio = screen->devicePixelRatio();
     if (args[1] == QLatin1String("save") && (args.size() == 4 || args.size() == 8)) {
@@ -79,10 +79,10 @@ int main(int argc, char** argv) {
             const QRect wanted(qRound(logical.x() * ratio), qRound(logical.y() * ratio),
                                qRound(logical.width() * ratio), qRound(logical.height() * ratio));
             if (wanted.isEmpty() || !shot.rect().contains(wanted))
-                return fail("the part lies outside the window");
+                return Fail("the part lies outside the window");
             part = shot.copy(wanted);
         }
-        return part.save(args[3], "PNG") ? 0 : fail("the PNG could not be written");
+        return part.save(args[3], "PNG") ? 0 : Fail("the PNG could not be written");
     }
 
     if (args[1] == QLatin1String("pixel") && args.size() == 5) {
@@ -92,10 +92,10 @@ int main(int argc, char** argv) {
         const int y = args[4].toInt(&okY);
         const QPoint at(qRound(x * ratio), qRound(y * ratio));
         if (!okX || !okY || !shot.rect().contains(at))
-            return fail("the pixel lies outside the window");
+            return Fail("the pixel lies outside the window");
         const QColor colour = shot.pixelColor(at);
         std::printf("%d %d %d\n", colour.red(), colour.green(), colour.blue());
         return 0;
     }
-    return fail("unknown command");
+    return Fail("unknown command");
 }

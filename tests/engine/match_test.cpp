@@ -17,7 +17,7 @@ struct Snapshot {
 };
 
 // Only the three fighting lists and the (named) finisher hold moves that are done.
-bool resolves(const QString& category, const QString& move) {
+bool Resolves(const QString& category, const QString& move) {
     const bool doneList = category == QStringLiteral("Strike") || category == QStringLiteral("Hold") ||
                           category == QStringLiteral("Run") || category == QStringLiteral("Finisher");
     return doneList && !move.isEmpty();
@@ -58,7 +58,7 @@ TEST(Match, ThousandTurnsKeepLogHealthAndTurnRules) {
         EXPECT_TRUE(ring.view.panelVisible);
         EXPECT_EQ(ring.state().ChairState, 1);
         EXPECT_EQ(ring.state().LadderState, 1);
-        if (!resolves(category, move)) {
+        if (!Resolves(category, move)) {
             ++refusals;
             ASSERT_EQ(ring.view.messages.size(), before.messages + 1) << move.toStdString();
             EXPECT_EQ(ring.view.messages.last(), QStringLiteral("Not yet done"));

@@ -1,6 +1,7 @@
 #include "rostertesting.h"
 
 #include "files/windows1252.h"
+#include "roster/showntext.h"
 
 #include <algorithm>
 #include <optional>
@@ -161,5 +162,34 @@ TEST(LoadListed, RefusesANameNoLongerWhereItWasListed) {
         ASSERT_TRUE(failure.has_value());
         EXPECT_TRUE(failure->contains(QLatin1String(c.reason))) << failure->toStdString();
         EXPECT_TRUE(target == before);
+    }
+}
+
+// A message quotes a long name shortened, and keeps its reason whole.
+TEST(LoadListed, AMessageShortensTheQuotedNameAndKeepsTheReason) {
+    const QByteArray longName(100'000, 'n');
+    RosterFolder roster;
+    roster.write(RecordOf(longName, "L"));
+    const RosterNames read = ReadRosterNames();
+    ASSERT_EQ(read.names.size(), 1);
+    roster.write(RecordOf("Ace", "A"));
+    const QString shown = ShownText(QString::fromLatin1(longName));
+    Participant target;
+    const struct {
+        const char* what;
+        std::optional<QString> failure;
+        const char* reason;
+    } cases[] = {
+        {"listed, then changed", LoadListed(read.names[0], target), "no longer holds that name."},
+        {"not in the roster", LoadParticipant(QString::fromLatin1(longName), target),
+         "is in the roster file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.failure.has_value());
+        EXPECT_TRUE(c.failure->contains(QLatin1Char('"') + shown + QLatin1Char('"')))
+            << c.failure->left(80).toStdString();
+        EXPECT_LT(c.failure->size(), shown.size() + 1'000);
+        EXPECT_TRUE(c.failure->contains(QLatin1String(c.reason))) << c.failure->right(200).toStdString();
     }
 }

@@ -17,7 +17,7 @@ extern char** environ;
 
 namespace {
 
-QByteArray readBytes(const QByteArray& path) {
+QByteArray ReadBytes(const QByteArray& path) {
     QByteArray bytes;
     const int fd = ::open(path.constData(), O_RDONLY);
     if (fd == -1)
@@ -30,7 +30,7 @@ QByteArray readBytes(const QByteArray& path) {
     return bytes;
 }
 
-bool writeBytes(const QByteArray& path, const QByteArray& bytes, mode_t mode = 0644) {
+bool WriteBytes(const QByteArray& path, const QByteArray& bytes, mode_t mode = 0644) {
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, mode);
     if (fd == -1)
         return false;
@@ -41,7 +41,7 @@ bool writeBytes(const QByteArray& path, const QByteArray& bytes, mode_t mode = 0
 
 // Starts the program from the folder `from`, lets `meanwhile` run once it has looked its folder up, then
 // lets it save `name`. Returns what it printed after that.
-std::string saveBesideProgram(const QByteArray& program, const QByteArray& from, const char* name,
+std::string SaveBesideProgram(const QByteArray& program, const QByteArray& from, const char* name,
                               const std::function<void()>& meanwhile) {
     int in[2];
     int out[2];
@@ -127,19 +127,19 @@ TEST(ProgramFolder, StillReachesTheRosterBesideTheProgram) {
         ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
         ASSERT_EQ(::mkdir(elsewhere.constData(), 0755), 0);
         const QByteArray program = folder + "/skarnox";
-        const QByteArray binary = readBytes(BESIDE_PROGRAM);
+        const QByteArray binary = ReadBytes(BESIDE_PROGRAM);
         ASSERT_FALSE(binary.isEmpty());
-        ASSERT_TRUE(writeBytes(program, binary, 0755));
-        ASSERT_TRUE(writeBytes(folder + "/wrs.dat", RecordNamed("Rex")));
+        ASSERT_TRUE(WriteBytes(program, binary, 0755));
+        ASSERT_TRUE(WriteBytes(folder + "/wrs.dat", RecordNamed("Rex")));
 
-        const std::string printed = saveBesideProgram(program, elsewhere, "Vance", [&] {
+        const std::string printed = SaveBesideProgram(program, elsewhere, "Vance", [&] {
             if (c.replaceProgram) {
                 ASSERT_EQ(::unlink(program.constData()), 0);
-                ASSERT_TRUE(writeBytes(program, binary, 0755));
+                ASSERT_TRUE(WriteBytes(program, binary, 0755));
             }
         });
         EXPECT_EQ(printed, "Rex,Vance");
-        EXPECT_EQ(readBytes(folder + "/wrs.dat"),
+        EXPECT_EQ(ReadBytes(folder + "/wrs.dat"),
                   RecordNamed("Rex") + Lines({"Vance", "", "", "", "0", "0", "", "0", "0", ""}));
         EXPECT_EQ(::access((elsewhere + "/wrs.dat").constData(), F_OK), -1) << "a roster appeared elsewhere";
     }

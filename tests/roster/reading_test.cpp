@@ -1,8 +1,8 @@
 #include "rostertesting.h"
 
-#include "roster/rosterformat.h"
 #include "files/platformfile.h"
 #include "files/programfolder.h"
+#include "roster/rosterformat.h"
 
 #include <QFile>
 

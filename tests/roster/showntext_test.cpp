@@ -6,7 +6,7 @@ namespace {
 
 const QChar Ellipsis(0x2026);
 
-QString repeated(char c, qsizetype count) {
+QString Repeated(char c, qsizetype count) {
     return QString(count, QChar::fromLatin1(c));
 }
 
@@ -19,11 +19,11 @@ TEST(ShownText, CutsOnlyTextsLongerThanTheLimit) {
     const std::pair<QString, QString> cases[] = {
         {QString(), QString()},
         {QStringLiteral("<b>Rex</b>"), QStringLiteral("<b>Rex</b>")},
-        {repeated('a', ShownTextLimit), repeated('a', ShownTextLimit)},
-        {repeated('a', ShownTextLimit + 1), repeated('a', ShownTextLimit) + Ellipsis},
-        {repeated('a', 100'000), repeated('a', ShownTextLimit) + Ellipsis},
-        {repeated('a', ShownTextLimit - 2) + pair, repeated('a', ShownTextLimit - 2) + pair},
-        {repeated('a', ShownTextLimit - 1) + pair, repeated('a', ShownTextLimit - 1) + Ellipsis},
+        {Repeated('a', ShownTextLimit), Repeated('a', ShownTextLimit)},
+        {Repeated('a', ShownTextLimit + 1), Repeated('a', ShownTextLimit) + Ellipsis},
+        {Repeated('a', 100'000), Repeated('a', ShownTextLimit) + Ellipsis},
+        {Repeated('a', ShownTextLimit - 2) + pair, Repeated('a', ShownTextLimit - 2) + pair},
+        {Repeated('a', ShownTextLimit - 1) + pair, Repeated('a', ShownTextLimit - 1) + Ellipsis},
     };
     for (const auto& [text, shown] : cases) {
         SCOPED_TRACE(text.size());
@@ -34,8 +34,8 @@ TEST(ShownText, CutsOnlyTextsLongerThanTheLimit) {
 // Each line is cut on its own, whatever ends it (LF, CR, CR LF, paragraph separator); the line
 // breaks and short lines stay as they are.
 TEST(ShownText, LinesAreCutOneByOne) {
-    const QString longLine = repeated('n', ShownTextLimit + 7);
-    const QString cut = repeated('n', ShownTextLimit) + Ellipsis;
+    const QString longLine = Repeated('n', ShownTextLimit + 7);
+    const QString cut = Repeated('n', ShownTextLimit) + Ellipsis;
     const std::pair<QString, QString> cases[] = {
         {QString(), QString()},
         {QStringLiteral("Title:\r\n<b>Rex</b> vs Bull\n\n"),

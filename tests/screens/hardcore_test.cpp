@@ -1,9 +1,12 @@
 #include "screentest.h"
 
 #include "roster/roster.h"
-#include "screens/controls.h"
+#include "roster/showntext.h"
+#include "screens/clicklabel.h"
 #include "screens/hardcore.h"
+#include "screens/listbox.h"
 #include "screens/mains.h"
+#include "screens/twips.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,7 +19,7 @@
 
 namespace {
 
-QStringList entries(const QListWidget* list) {
+QStringList Entries(const QListWidget* list) {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i) {
         texts.append(list->item(i)->text());
@@ -100,7 +103,7 @@ protected:
 TEST_F(MatchScreen, OpensWithThePanelListsBarsAndHeader) {
     EXPECT_TRUE(match->action->isVisible());
     EXPECT_EQ(match->action->title(), QStringLiteral("<i>R</i> - Your turn"));
-    EXPECT_EQ(entries(match->List1), (QStringList{"Strike", "Hold", "Run", "Finisher", "Other"}));
+    EXPECT_EQ(Entries(match->List1), (QStringList{"Strike", "Hold", "Run", "Finisher", "Other"}));
     EXPECT_TRUE(match->List1->selectedItems().isEmpty());
     EXPECT_EQ(match->List2->count(), 0);
     EXPECT_EQ(match->Combo1->currentText(), QStringLiteral("Bull Varga"));
@@ -142,7 +145,7 @@ TEST_F(MatchScreen, FirstArrowKeySelectsACategoryAndFocusesTheMoves) {
     QTest::keyClick(match->List1, Qt::Key_Down);
     ASSERT_EQ(match->List1->selectedItems().size(), 1);
     EXPECT_EQ(match->List1->selectedItems().first()->text(), QStringLiteral("Strike"));
-    EXPECT_EQ(entries(match->List2).value(0), QStringLiteral("Slap"));
+    EXPECT_EQ(Entries(match->List2).value(0), QStringLiteral("Slap"));
     EXPECT_EQ(QApplication::focusWidget(), match->List2);
 }
 

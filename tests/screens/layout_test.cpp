@@ -1,10 +1,12 @@
 #include "screentest.h"
 
 #include "screens/about.h"
-#include "screens/controls.h"
+#include "screens/clicklabel.h"
 #include "screens/hardcore.h"
 #include "screens/mains.h"
 #include "screens/match.h"
+#include "screens/shapes.h"
+#include "screens/twips.h"
 #include "screens/wedit.h"
 
 #include <QAbstractButton>
@@ -16,7 +18,7 @@
 #include <algorithm>
 #include <functional>
 
-// Every screen's controls against the design's tables: each control's box in twips, its font and its
+// Every screen's controls against their layout tables: each control's box in twips, its font and its
 // colours, read from the widgets; and, where the tables list the controls from the top of the stacking
 // order down, that order. The pictures of a few drawn colours back the tables up.
 
@@ -52,7 +54,7 @@ struct Control {
     int x, y, width, height; // twips
     Font font;
     QColor colour;          // text, fill or line colour; invalid: the default one
-    QColor background = {}; // text boxes: invalid when the design leaves the default
+    QColor background = {}; // text boxes: invalid where the screen keeps the default
     int lineWidth = 1;      // lines, in pixels
 };
 
@@ -63,14 +65,14 @@ struct Design {
     QList<Control> controls;
 };
 
-QColor textColour(QWidget* widget) {
+QColor TextColour(QWidget* widget) {
     return widget->palette().color(qobject_cast<QLineEdit*>(widget) || qobject_cast<QTextEdit*>(widget)
                                        ? QPalette::Text
                                        : QPalette::WindowText);
 }
 
-// What the widget gives for the design's colour column.
-QColor colourOf(QWidget* widget) {
+// What the widget gives for the table's colour column.
+QColor ColourOf(QWidget* widget) {
     if (auto* shape = qobject_cast<Shape*>(widget)) {
         return shape->fillColor();
     }
@@ -80,17 +82,17 @@ QColor colourOf(QWidget* widget) {
     if (auto* panel = qobject_cast<ActionPanel*>(widget)) {
         return panel->captionColour();
     }
-    return textColour(widget);
+    return TextColour(widget);
 }
 
-QFont fontOf(QWidget* widget) {
+QFont FontOf(QWidget* widget) {
     if (auto* panel = qobject_cast<ActionPanel*>(widget)) {
         return panel->captionFont();
     }
     return widget->font();
 }
 
-const QList<Design>& designs() {
+const QList<Design>& Designs() {
     static const QList<Design> all = {
         {"Mains",
          [] { return new Mains; },
@@ -220,17 +222,17 @@ class Layout : public ScreenTest {};
 class Drawn : public ScreenTest {};
 
 // A screen as drawn, in device pixels.
-QImage drawn(Screen* screen) {
+QImage Painted(Screen* screen) {
     return screen->grab().toImage();
 }
 
 // The device pixel at the top-left of a logical pixel, and its colour.
-QPoint device(const QImage& image, QPoint logical) {
+QPoint Device(const QImage& image, QPoint logical) {
     const qreal ratio = image.devicePixelRatio();
     return {qFloor(logical.x() * ratio), qFloor(logical.y() * ratio)};
 }
-QColor colourAt(const QImage& image, QPoint logical) {
-    return image.pixelColor(device(image, logical));
+QColor ColourAt(const QImage& image, QPoint logical) {
+    return image.pixelColor(Device(image, logical));
 }
 
 } // namespace
@@ -238,7 +240,7 @@ QColor colourAt(const QImage& image, QPoint logical) {
 TEST_F(Layout, EveryControlHasTheBoxFontAndColoursOfTheDesign) {
     Player.Name = QStringLiteral("Rex Torrance");
     Cpu.Name = QStringLiteral("Bull Varga");
-    for (const Design& design : designs()) {
+    for (const Design& design : Designs()) {
         SCOPED_TRACE(design.screen);
         Screen* screen = design.make();
         ShowScreen(screen);
@@ -265,16 +267,16 @@ TEST_F(Layout, EveryControlHasTheBoxFontAndColoursOfTheDesign) {
             }
             }
             if (control.font.family) {
-                const QFont font = fontOf(widget);
+                const QFont font = FontOf(widget);
                 EXPECT_EQ(font.family(), QString::fromLatin1(control.font.family));
                 EXPECT_DOUBLE_EQ(font.pointSizeF(), control.font.points);
                 EXPECT_EQ(font.bold(), control.font.bold);
                 EXPECT_EQ(font.underline(), control.font.underline);
             }
             if (control.colour.isValid()) {
-                EXPECT_EQ(colourOf(widget), control.colour);
+                EXPECT_EQ(ColourOf(widget), control.colour);
             } else if (qobject_cast<QLabel*>(widget)) {
-                EXPECT_EQ(textColour(widget), QApplication::palette().color(QPalette::WindowText));
+                EXPECT_EQ(TextColour(widget), QApplication::palette().color(QPalette::WindowText));
             }
             if (control.background.isValid()) {
                 EXPECT_EQ(widget->palette().color(QPalette::Base), control.background);
@@ -294,12 +296,12 @@ TEST_F(Layout, EveryControlHasTheBoxFontAndColoursOfTheDesign) {
 // "<-Leave Game" is red, and the menu's ovals are yellow.
 TEST_F(Drawn, TheRuleTheFaceAndTheOvalsHaveTheirColours) {
     auto* match = open<hardcore>();
-    const QImage fight = drawn(match);
+    const QImage fight = Painted(match);
     const int ratio = qRound(fight.devicePixelRatio());
     const int rule = TwipsToPixels(5160);
     for (const int x : {3, 150, 370}) {
         SCOPED_TRACE(x);
-        const QPoint top = device(fight, {x, rule});
+        const QPoint top = Device(fight, {x, rule});
         for (int row = 0; row < ratio; ++row) {
             EXPECT_EQ(fight.pixelColor(top.x(), top.y() + row), Red) << "device row " << row;
         }
@@ -307,13 +309,13 @@ TEST_F(Drawn, TheRuleTheFaceAndTheOvalsHaveTheirColours) {
         EXPECT_NE(fight.pixelColor(top.x(), top.y() + ratio), Red) << "below the rule";
     }
     // Right of the text, inside the label's box: the red face shows through.
-    EXPECT_EQ(colourAt(fight, match->Label4->geometry().topRight() + QPoint(-3, 8)), Red);
+    EXPECT_EQ(ColourAt(fight, match->Label4->geometry().topRight() + QPoint(-3, 8)), Red);
     CloseScreen(match);
     FinishHandlers();
 
     auto* menu = open<Mains>();
-    const QImage ovals = drawn(menu);
+    const QImage ovals = Painted(menu);
     for (const Shape* oval : {menu->Shape1, menu->Shape2, menu->Shape3, menu->Shape4}) {
-        EXPECT_EQ(colourAt(ovals, oval->geometry().center() - QPoint(oval->width() / 3, 0)), Yellow);
+        EXPECT_EQ(ColourAt(ovals, oval->geometry().center() - QPoint(oval->width() / 3, 0)), Yellow);
     }
 }

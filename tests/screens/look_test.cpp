@@ -2,10 +2,12 @@
 
 #include "roster/roster.h"
 #include "screens/about.h"
-#include "screens/controls.h"
+#include "screens/clicklabel.h"
 #include "screens/hardcore.h"
+#include "screens/look.h"
 #include "screens/mains.h"
 #include "screens/match.h"
+#include "screens/picture.h"
 #include "screens/wedit.h"
 
 #include <QAbstractButton>
@@ -49,7 +51,7 @@ const Made AllScreens[] = {
 class Look : public ScreenTest {};
 
 // How many different colours a picture drew, on a coarse grid.
-int coloursIn(const QImage& image) {
+int ColoursIn(const QImage& image) {
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); y += 7) {
         for (int x = 0; x < image.width(); x += 7) {
@@ -140,7 +142,7 @@ TEST_F(Look, EveryScreenDrawsItsPicture) {
         Activate(shown); // focus and hints as the player sees them
         auto* picture = shown->findChild<Picture*>();
         ASSERT_NE(picture, nullptr);
-        EXPECT_GT(coloursIn(picture->grab().toImage()), 16);
+        EXPECT_GT(ColoursIn(picture->grab().toImage()), 16);
         const QImage image = shown->grab().toImage();
         EXPECT_EQ(image.size(), shown->size());
         image.save(QStringLiteral(SKARNOX_SNAPSHOT_DIR "/%1.png").arg(QString::fromLatin1(screen.name)));
@@ -180,7 +182,7 @@ TEST_F(Look, EveryPictureIsPreRenderedFromItsSvgAtItsSize) {
     }
 }
 
-// The design's fonts are the embedded Liberation Sans on every machine.
+// The screens' fonts are the embedded Liberation Sans on every machine.
 TEST_F(Look, DesignFontsMapToTheEmbeddedFont) {
     for (const char* family : {"Arial", "MS Sans Serif"}) {
         EXPECT_EQ(QFontInfo(DesignFont(family, 9.75, true)).family(), QStringLiteral("Liberation Sans"))

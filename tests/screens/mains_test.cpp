@@ -1,6 +1,6 @@
 #include "screentest.h"
 
-#include "screens/controls.h"
+#include "screens/clicklabel.h"
 #include "screens/mains.h"
 
 #include <QLabel>

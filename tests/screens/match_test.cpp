@@ -1,7 +1,8 @@
 #include "screentest.h"
 
 #include "roster/roster.h"
-#include "screens/controls.h"
+#include "roster/showntext.h"
+#include "screens/clicklabel.h"
 #include "screens/hardcore.h"
 #include "screens/mains.h"
 #include "screens/match.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-QStringList items(const QComboBox* list) {
+QStringList Items(const QComboBox* list) {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i) {
         texts.append(list->itemText(i));
@@ -44,8 +45,8 @@ TEST_F(MatchSetup, ListsAreSortedAndStartOnTheFirstTwoNames) {
     Match* setup = fromMenu();
     ASSERT_NE(setup, nullptr);
     const QStringList sorted{QString(), QStringLiteral("adam"), QStringLiteral("Zed"), QStringLiteral("Zed")};
-    EXPECT_EQ(items(setup->Combo1), sorted);
-    EXPECT_EQ(items(setup->Combo2), sorted);
+    EXPECT_EQ(Items(setup->Combo1), sorted);
+    EXPECT_EQ(Items(setup->Combo2), sorted);
     EXPECT_EQ(setup->Combo1->currentIndex(), 0);
     EXPECT_EQ(setup->Combo2->currentText(), QStringLiteral("adam"));
     EXPECT_TRUE(messages.isEmpty());
@@ -75,11 +76,11 @@ TEST_F(MatchSetup, MatchTypesAndGimmicksAreListedInOrder) {
     writeRoster(Record(QStringLiteral("Ace")) + Record(QStringLiteral("Bull")));
     Match* setup = fromMenu();
     ASSERT_NE(setup, nullptr);
-    EXPECT_EQ(items(setup->Combo3),
+    EXPECT_EQ(Items(setup->Combo3),
               (QStringList{"Barbed Wire", "Double Hell", "Spike Nails", "Exploding Cage", "Eletrified Cage",
                            "Barbed Wire Cage", "Spidernet Trap", "Fire Deathmatch", "Barbed Wire-Tumbtacks",
                            "Land Mine-Barbed Wire", "Barbed Wire-Time Bomb", "Scafold"}));
-    EXPECT_EQ(items(setup->Combo4), (QStringList{"Normal(Pin/Submission)", "Submission Only", "First Blood",
+    EXPECT_EQ(Items(setup->Combo4), (QStringList{"Normal(Pin/Submission)", "Submission Only", "First Blood",
                                                  "Ladder", "KO", "I Quit"}));
     for (QComboBox* list : {setup->Combo1, setup->Combo2, setup->Combo3, setup->Combo4}) {
         EXPECT_FALSE(list->isEditable());
@@ -136,7 +137,7 @@ TEST_F(MatchSetup, ABrokenTailIsReportedThenTheWholeRecordsAreOffered) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("21"))) << messages[0].text.toStdString();
     EXPECT_EQ(messages[0].visibleScreens, 0); // before the setup screen is seen
-    EXPECT_EQ(items(setup->Combo1), (QStringList{"Ace", "Bull"}));
+    EXPECT_EQ(Items(setup->Combo1), (QStringList{"Ace", "Bull"}));
 }
 
 // A single wrestler is offered on both sides.
@@ -183,8 +184,8 @@ TEST_F(MatchSetup, LongNamesShowShortenedAndLoadWhole) {
     Match* setup = fromMenu();
     ASSERT_NE(setup, nullptr);
     const QString cut = QString(ShownTextLimit, u'x') + QChar(0x2026);
-    EXPECT_EQ(items(setup->Combo1), (QStringList{"Ace", cut, cut}));
-    EXPECT_EQ(items(setup->Combo2), items(setup->Combo1));
+    EXPECT_EQ(Items(setup->Combo1), (QStringList{"Ace", cut, cut}));
+    EXPECT_EQ(Items(setup->Combo2), Items(setup->Combo1));
     setup->Combo1->setCurrentIndex(1);
     setup->Combo2->setCurrentIndex(2);
     QTest::mouseClick(setup->Command1, Qt::LeftButton);

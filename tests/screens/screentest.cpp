@@ -1,8 +1,8 @@
 #include "screentest.h"
 
-#include "roster/roster.h"
 #include "app/messagebox.h"
 #include "app/programend.h"
+#include "roster/roster.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,10 +1,11 @@
 #include "screentest.h"
 
-#include "roster/roster.h"
 #include "app/application.h"
 #include "app/messagebox.h"
+#include "roster/roster.h"
+#include "roster/showntext.h"
 #include "screens/about.h"
-#include "screens/controls.h"
+#include "screens/clicklabel.h"
 #include "screens/hardcore.h"
 #include "screens/mains.h"
 #include "screens/match.h"
@@ -46,7 +47,7 @@ template <class T, class Control> std::function<void(Screen*)> clicking(Control*
         [control](Screen* screen) { QTest::mouseClick(static_cast<T*>(screen)->*control, Qt::LeftButton); };
 }
 
-RosterNames twoWrestlers() {
+RosterNames TwoWrestlers() {
     return Listed({QStringLiteral("Ace"), QStringLiteral("Bull")});
 }
 
@@ -62,12 +63,12 @@ TEST_F(Switching, EveryHandlerClosesItsScreenAndShowsTheNext) {
         {"menu Editor", opening<Mains>([] { return new Mains; }), clicking(&Mains::Label10), "wedit", {}},
         {"menu About", opening<Mains>([] { return new Mains; }), clicking(&Mains::Label11), "about", {}},
         {"setup OK",
-         opening<Match>([] { return new Match(twoWrestlers()); }),
+         opening<Match>([] { return new Match(TwoWrestlers()); }),
          clicking(&Match::Command1),
          "hardcore",
          {}},
         {"setup Back",
-         opening<Match>([] { return new Match(twoWrestlers()); }),
+         opening<Match>([] { return new Match(TwoWrestlers()); }),
          clicking(&Match::Command2),
          "Mains",
          {}},
@@ -175,15 +176,13 @@ TEST_F(Switching, MessageBoxShowsPlainTextUnderTheProgramTitle) {
 
 // A message may quote a roster text of any length: each of its lines shows at most the limit, so a
 // hostile name cannot stall the box.
-TEST_F(Switching, AMessageShowsHugeLinesShortened) {
-    const QString huge(100'000, QChar(u'x'));
-    ShowMessage(QStringLiteral("No wrestler \"") + huge + QStringLiteral("\".\nTry again."));
+TEST_F(Switching, AMessageIsShownWholeWhateverItsLength) {
+    // Whoever quotes a roster text shortens it; the box never cuts a message, so no reason is lost.
+    const QString message = QStringLiteral("The roster file ") + QString(2'000, QChar(u'p')) +
+                            QStringLiteral(" could not be read: Input/output error.");
+    ShowMessage(message);
     ASSERT_EQ(messages.size(), 1);
-    const QStringList lines = messages[0].text.split(u'\n');
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0].size(), ShownTextLimit + 1);
-    EXPECT_TRUE(lines[0].endsWith(QChar(0x2026)));
-    EXPECT_EQ(lines[1], QStringLiteral("Try again."));
+    EXPECT_EQ(messages[0].text, message);
 }
 
 // An exception escaping a handler never crosses the event loop: its box, then the end.
@@ -202,7 +201,7 @@ TEST_F(Switching, AnEscapingExceptionStopsTheProgramWithItsReason) {
 TEST_F(Switching, ScreensHaveTheirSizesAndWindowKind) {
     writeRoster(Record(QStringLiteral("Ace")));
     const std::pair<std::function<Screen*()>, QSize> screens[] = {
-        {[] { return new Mains; }, {481, 335}},    {[] { return new Match(twoWrestlers()); }, {377, 257}},
+        {[] { return new Mains; }, {481, 335}},    {[] { return new Match(TwoWrestlers()); }, {377, 257}},
         {[] { return new hardcore; }, {493, 352}}, {[] { return new wedit; }, {227, 375}},
         {[] { return new about; }, {305, 334}},
     };

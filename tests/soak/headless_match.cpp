@@ -5,8 +5,8 @@
 
 #include "matchsoak.h"
 
-#include "roster/roster.h"
 #include "engine/randomsource.h"
+#include "roster/roster.h"
 
 #include <QTemporaryDir>
 
@@ -15,16 +15,16 @@
 
 namespace {
 
-int fail(const char* what) {
+int Fail(const char* what) {
     std::fprintf(stderr, "headless_match: %s\n", what);
     return 1;
 }
 
 // Saves two wrestlers into an empty roster, lists them and loads both as the match participants.
-int saveAndLoad() {
+int SaveAndLoad() {
     QTemporaryDir folder;
     if (!folder.isValid())
-        return fail("no temporary folder");
+        return Fail("no temporary folder");
     SetRosterFolderForTesting(folder.path());
     const WrestlerRecord records[] = {
         {"Rex Ruin", "REX", "320", "6'1", 4, 5, "Ruin Driver", 4, 2, "Sly"},
@@ -32,15 +32,15 @@ int saveAndLoad() {
     };
     for (const WrestlerRecord& record : records)
         if (AppendWrestler(record))
-            return fail("a save failed");
+            return Fail("a save failed");
     const RosterNames listed = ReadRosterNames();
     if (listed.problem || Heads(listed.names) != QStringList{"Rex Ruin", "<b>Bold</b>"})
-        return fail("the saved names do not list back");
+        return Fail("the saved names do not list back");
     if (LoadParticipant(records[0].Name, Player) || LoadParticipant(records[1].Name, Cpu))
-        return fail("a saved wrestler does not load");
+        return Fail("a saved wrestler does not load");
     const Participant expected{"Rex Ruin", "REX", "Ruin Driver", "Sly", 4, 5, 4, 2};
     if (!(Player == expected) || Cpu.Name != records[1].Name)
-        return fail("a loaded wrestler differs from the saved one");
+        return Fail("a loaded wrestler differs from the saved one");
     SetRosterFolderForTesting(QString());
     return 0;
 }
@@ -50,12 +50,12 @@ int saveAndLoad() {
 int main(int argc, char** argv) {
     const long turns = argc > 1 ? std::atol(argv[1]) : 10000;
     ClockRandom dice;
-    const SoakFigures figures = playSoak(turns, 6, dice);
+    const SoakFigures figures = PlaySoak(turns, 6, dice);
     for (const std::string& failure : figures.failures)
         std::fprintf(stderr, "headless_match: %s\n", failure.c_str());
     if (!figures.failures.empty() || figures.resolutions != turns)
         return 1;
-    if (const int result = saveAndLoad())
+    if (const int result = SaveAndLoad())
         return result;
     std::printf("headless_match: %ld turns in %ld matches and a save-and-load cycle, all as expected\n",
                 figures.resolutions, figures.matches);

@@ -20,7 +20,7 @@ const Participant wrestlers[] = {
     {"Sub Sam", "SS", "Crab", "", 2, 3, 1, 0},
 };
 
-int linesOf(const QString& log) {
+int LinesOf(const QString& log) {
     return static_cast<int>(log.count(QStringLiteral("\r\n")));
 }
 
@@ -88,7 +88,7 @@ private:
         const MatchState& s = engine->state();
         if (!view->panelVisible)
             fail(QStringLiteral("the panel is not shown at the opening"));
-        if (linesOf(view->logText()) != 4 || s.LogEntries != 4)
+        if (LinesOf(view->logText()) != 4 || s.LogEntries != 4)
             fail(QStringLiteral("the opening log is not four lines"));
         if (view->bar1 != 100 || view->bar2 != 100 || s.PlayerHealth != 100 || s.CpuHealth != 100)
             fail(QStringLiteral("a match does not open at health 100"));
@@ -182,7 +182,7 @@ private:
 
     void checkLog(const QString& logBefore) {
         const QString log = view->logText();
-        const int lines = linesOf(log);
+        const int lines = LinesOf(log);
         // The header leaves 4 lines; resolution 18 clears, and every 20th after it.
         const bool cleared = resolution >= 18 && (resolution - 18) % 20 == 0;
         const int expectedLines = resolution <= 17 ? 4 + resolution : (resolution - 18) % 20 + 1;
@@ -215,6 +215,6 @@ private:
 
 } // namespace
 
-SoakFigures playSoak(long resolutions, std::uint32_t pickSeed, RandomSource& dice) {
+SoakFigures PlaySoak(long resolutions, std::uint32_t pickSeed, RandomSource& dice) {
     return Soak(resolutions, pickSeed, dice).run();
 }

@@ -38,4 +38,4 @@ struct SoakFigures {
 // rebuilt, the bars showing the health, the rolls in range and the outcome matching them) and the
 // log (at most 21 lines, cleared at resolution 18 and every 20th after, one whole line per turn).
 // The picks of category, move, pairing and match length come from pickSeed alone.
-SoakFigures playSoak(long resolutions, std::uint32_t pickSeed, RandomSource& dice);
+SoakFigures PlaySoak(long resolutions, std::uint32_t pickSeed, RandomSource& dice);

@@ -8,7 +8,7 @@
 // the headless match test.
 TEST(Soak, AMillionTurnsKeepTheTurnCycleAndTheLogInShape) {
     SeededDice dice(20261222);
-    const SoakFigures figures = playSoak(1'000'000, 20261222, dice);
+    const SoakFigures figures = PlaySoak(1'000'000, 20261222, dice);
 
     for (const std::string& failure : figures.failures)
         ADD_FAILURE() << failure;

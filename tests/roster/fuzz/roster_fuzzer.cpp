@@ -1,10 +1,10 @@
 // libFuzzer target over the roster reader, the code decoder and the save note's parser: any bytes at all
 // must split into lines that put the input back together, give names only for whole records, stop at the
 // first line longer than the limit, be a note only when they are one exactly, and never crash.
-#include "roster/rosterformat.h"
 #include "files/linereader.h"
 #include "files/savenote.h"
 #include "files/windows1252.h"
+#include "roster/rosterformat.h"
 
 #include <QList>
 

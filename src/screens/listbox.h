@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QListWidget>
+
+// A list box that keeps its selection: a click on an entry selects it, and nothing the player
+// does clears a selection (neither a click below the entries nor a Ctrl+click on the selected entry).
+// Its first arrow key, while nothing is selected, selects the first entry. A double-click anywhere in
+// it, on an entry or not, is reported.
+class ListBox : public QListWidget {
+    Q_OBJECT
+public:
+    using QListWidget::QListWidget;
+
+signals:
+    void doubleClickedAnywhere();
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};

@@ -1,0 +1,83 @@
+#include "screens/logbox.h"
+
+#include "roster/showntext.h"
+
+#include <QKeyEvent>
+#include <QTextCursor>
+
+#include <algorithm>
+
+namespace {
+
+// The log's text as the box shows it: each line shortened first, so that a huge line is never copied whole.
+QString ShownLog(QStringView text) {
+    return ShownLines(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+} // namespace
+
+LogBox::LogBox(QWidget* parent) : QTextEdit(parent) {
+    setReadOnly(true);
+    setUndoRedoEnabled(false); // text added at the end must not pile up as undo steps
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptRichText(false);
+}
+
+void LogBox::focusInEvent(QFocusEvent* event) {
+    QTextEdit::focusInEvent(event);
+    emit gotFocus();
+}
+
+void LogBox::keyPressEvent(QKeyEvent* event) {
+    if (!event->text().isEmpty()) {
+        emit keyPressed(event);
+        if (event->isAccepted()) {
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void LogBox::SetLook(int alignment, std::uint32_t rgb) {
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(alignment == 2 ? Qt::AlignHCenter : alignment == 1 ? Qt::AlignRight : Qt::AlignLeft);
+    document()->setDefaultTextOption(option);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Text, QColor::fromRgb(rgb));
+    setPalette(colours);
+    setPlainText(toPlainText()); // lays the current text out with the new look
+}
+
+void LogBox::SetLog(const QString& text) {
+    if (!log.isEmpty() && !log.endsWith(u'\r') && text.startsWith(log)) {
+        AppendLog(text.sliced(log.size()));
+        return;
+    }
+    log = text;
+    setPlainText(ShownLog(log));
+}
+
+void LogBox::AppendLog(const QString& piece) {
+    // A piece starting with the LF of a CR LF split across two writes is set whole.
+    if (log.isEmpty() || log.endsWith(u'\r')) {
+        log += piece;
+        setPlainText(ShownLog(log));
+        return;
+    }
+    // Only the log's last, unfinished line and the new piece are laid out, not the whole log again,
+    // and the whole text is neither copied nor compared.
+    const auto lastBreak = std::find_if(log.crbegin(), log.crend(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
+    });
+    const qsizetype from = log.crend() - lastBreak;
+    const QString shown = ShownLog(QStringView(log).sliced(from).toString() + piece);
+    log += piece;
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    end.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    end.insertText(shown);
+}
+
+QString LogBox::Log() const {
+    return log;
+}
