@@ -120,7 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const QByteArray& line : lines) {
         const QString text = DecodeWindows1252(line);
-        for (const int last : {LastCategoryDigit, LastFinisherTypeDigit}) {
+        for (const RecordLine& field : RecordLayout) {
+            if (!field.code)
+                continue;
+            const int last = field.lastDigit;
             const auto code = DecodeCode(text, last);
             Check(!code || (*code >= 0 && *code <= last && text == QString::number(*code)));
         }
@@ -139,7 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               target.Abbreviation == DecodeWindows1252(lines[first * RecordLines + 1]));
         Check(target.ManagerName == DecodeWindows1252(lines[first * RecordLines + 9]));
         Check(target.Style ==
-              DecodeCode(DecodeWindows1252(lines[first * RecordLines + 5]), LastStyleDigit).value_or(77));
+              DecodeCode(DecodeWindows1252(lines[first * RecordLines + 5]), RecordLayout[5].lastDigit)
+                  .value_or(77));
     }
     Participant untouched;
     untouched.Name = QStringLiteral("earlier");
