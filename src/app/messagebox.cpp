@@ -4,6 +4,8 @@
 
 #include <QMessageBox>
 
+#include <memory>
+
 namespace {
 
 std::function<void(const QString&)>& MessageSink() {
@@ -12,6 +14,45 @@ std::function<void(const QString&)>& MessageSink() {
 }
 
 } // namespace
+
+QString WithLineBreakChances(const QString& text) {
+    // A zero-width space is a place where a line may break, and draws nothing.
+    constexpr char16_t chance = u'\u200b';
+    constexpr int longestRun = 32;
+    QString broken;
+    broken.reserve(text.size() + text.size() / 16);
+    int run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        broken += c;
+        if (c.isSpace()) {
+            run = 0;
+            continue;
+        }
+        ++run;
+        const bool last = i + 1 == text.size();
+        // Never inside a surrogate pair, nor before a mark that belongs to this character.
+        if (last || c.isHighSurrogate() || text[i + 1].isMark() || text[i + 1].isSpace())
+            continue;
+        if (c == u'/' || c == u'\\' || run >= longestRun) {
+            broken += QChar(chance);
+            run = 0;
+        }
+    }
+    return broken;
+}
+
+std::unique_ptr<QMessageBox> NewMessageBox(const QString& text, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(QString::fromLatin1(ProgramTitle));
+    box->setTextFormat(Qt::PlainText);
+    // A long path would widen the box to the whole screen and be cut off: it wraps inside the box's
+    // usual width instead (half the screen, at most 500 pixels), and is shown whole.
+    box->setText(WithLineBreakChances(text));
+    box->setIcon(QMessageBox::NoIcon);
+    box->setStandardButtons(QMessageBox::Ok);
+    return box;
+}
 
 void ShowMessage(const QString& message) {
     // Whoever quotes a roster text in a message shortens it (ShownText), so the reason is never cut.
@@ -28,13 +69,8 @@ void ShowMessage(const QString& message) {
             over = screen;
         }
     }
-    QMessageBox box(over);
-    box.setWindowTitle(QString::fromLatin1(ProgramTitle));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    box.setIcon(QMessageBox::NoIcon);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    std::unique_ptr<QMessageBox> box = NewMessageBox(text, over);
+    box->exec();
 }
 
 void SetMessageSinkForTesting(std::function<void(const QString&)> sink) {

@@ -74,7 +74,7 @@ QString WhatIsLeft(const AppendFile::CommitResult& result) {
 } // namespace
 
 QByteArray RosterFileName() {
-    return (folderForTesting.isEmpty() ? ProgramFolder() : folderForTesting) + platform::PathSeparator +
+    return (folderForTesting.isEmpty() ? ChosenRosterFolder() : folderForTesting) + platform::PathSeparator +
            QByteArray("wrs.dat");
 }
 
