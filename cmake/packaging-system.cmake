@@ -10,7 +10,7 @@
 #   share/man/man6/skarnox.6
 #
 # The game keeps the roster in the player's own data folder ($XDG_DATA_HOME/skarnox/wrs.dat), started
-# as a copy of the starter roster (src/runtime/programfolder.h). The documents and the copyright go where
+# as a copy of the starter roster (src/files/programfolder.h). The documents and the copyright go where
 # the package's tools put them (debian/).
 
 include(${PROJECT_SOURCE_DIR}/packaging/icon-sizes.cmake)

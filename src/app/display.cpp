@@ -56,7 +56,7 @@ std::optional<QString> ChooseDisplay() {
     // A Windows program always runs on its desktop. Its text is drawn by Qt's FreeType engine over the
     // embedded fonts, smooth at every scale as on Linux: the default engine draws these fonts unsmoothed,
     // unevenly spaced at 96 dpi.
-    if (!isSet("QT_QPA_PLATFORM")) {
+    if (!IsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
     }
     return std::nullopt;

@@ -18,21 +18,30 @@ std::function<void(const QString&)>& MessageSink() {
 QString WithLineBreakChances(const QString& text) {
     // A zero-width space is a place where a line may break, and draws nothing.
     constexpr char16_t chance = u'\u200b';
+    constexpr qsizetype longWord = 24;
     constexpr int longestRun = 32;
     QString broken;
     broken.reserve(text.size() + text.size() / 16);
-    int run = 0;
+    qsizetype word = 0; // where the word that holds text[i] begins
+    qsizetype end = 0;  // where it ends, once known
+    int run = 0;        // characters since the last place to break
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         broken += c;
         if (c.isSpace()) {
+            word = i + 1;
             run = 0;
             continue;
         }
         ++run;
-        const bool last = i + 1 == text.size();
-        // Never inside a surrogate pair, nor before a mark that belongs to this character.
-        if (last || c.isHighSurrogate() || text[i + 1].isMark() || text[i + 1].isSpace())
+        if (end <= i) { // a new word: where it ends
+            end = i + 1;
+            while (end < text.size() && !text[end].isSpace())
+                ++end;
+        }
+        // Only long words, such as paths: never inside a surrogate pair, nor before a mark that belongs
+        // to this character, nor at a word's end.
+        if (end - word <= longWord || end == i + 1 || c.isHighSurrogate() || text[i + 1].isMark())
             continue;
         if (c == u'/' || c == u'\\' || run >= longestRun) {
             broken += QChar(chance);

@@ -15,8 +15,9 @@ inline constexpr const char* ProgramTitle = "WinSkarnox";
 // box is dismissed. While a test sink is installed the text goes to the sink instead.
 void ShowMessage(const QString& text);
 
-// The text with places where a line may break (zero-width spaces) after each path separator and in any
-// run of more than 32 characters without a space, so that a long path wraps inside a message box.
+// The text with places where a line may break (zero-width spaces) in each word longer than 24 characters:
+// after each path separator, and every 32 characters without one, so that a long path wraps inside a
+// message box. Shorter words are left as they are.
 QString WithLineBreakChances(const QString& text);
 
 // The box ShowMessage shows, not yet shown: the text as given (ShowMessage first shortens overlong

@@ -74,7 +74,7 @@ QList<ListedName> SortedIgnoringCase(QList<ListedName> names);
 // The most characters a text field holds: one byte each in the file, and a longer line is not read.
 inline constexpr qsizetype LongestText = LongestLine;
 
-// The roster's path: the roster's folder (ChosenRosterFolder in runtime/programfolder.h: beside the program,
+// The roster's path: the roster's folder (ChosenRosterFolder in files/programfolder.h: beside the program,
 // or the player's own data folder) joined with "wrs.dat", as the system names it, and as shown.
 QByteArray RosterFileName();
 QString RosterPath();

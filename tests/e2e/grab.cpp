@@ -96,7 +96,7 @@ int Compare(const QString& first, const QString& second) {
     const QImage a = QImage(first).convertToFormat(QImage::Format_RGB32);
     const QImage b = QImage(second).convertToFormat(QImage::Format_RGB32);
     if (a.isNull() || b.isNull() || a.size() != b.size())
-        return fail("two readable pictures of one size are needed");
+        return Fail("two readable pictures of one size are needed");
     double best = 255;
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx) {

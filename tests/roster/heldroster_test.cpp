@@ -5,7 +5,7 @@
 // cannot be run here.)
 #include "rostertesting.h"
 
-#include "runtime/platformfile.h"
+#include "files/platformfile.h"
 
 #include <QProcess>
 

@@ -1,6 +1,6 @@
 #include "rostertesting.h"
 
-#include "runtime/platformfile.h"
+#include "files/platformfile.h"
 
 #include <QDir>
 

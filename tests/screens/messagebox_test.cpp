@@ -22,7 +22,8 @@ TEST(MessageBox, LineBreakChancesKeepTheText) {
     const QString broken = WithLineBreakChances(path);
     EXPECT_EQ(Unbroken(broken), path);
     EXPECT_GE(broken.count(QChar(0x200b)), 6);
-    EXPECT_EQ(WithLineBreakChances(QStringLiteral("No match.")), QStringLiteral("No match."));
+    EXPECT_EQ(WithLineBreakChances(QStringLiteral("No match for </b> in a/b.")),
+              QStringLiteral("No match for </b> in a/b.")); // short words stay as they are
     const QString marks =
         QString(40, QChar(u'e')) + QString(QChar(0x0301)) + QString::fromUtf16(u"\U0001F600");
     const QString brokenMarks = WithLineBreakChances(marks);
