@@ -3,6 +3,7 @@
 #include "app/screen.h"
 
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
@@ -28,6 +29,7 @@ void ShowMessage(const QString& message) {
             over = screen;
         }
     }
+    const QPointer<QWidget> beneath = over;
     QMessageBox box(over);
     box.setWindowTitle(QString::fromLatin1(ProgramTitle));
     box.setTextFormat(Qt::PlainText);
@@ -35,6 +37,11 @@ void ShowMessage(const QString& message) {
     box.setIcon(QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
+    // Without a window manager no window would be active once the box has gone, and keys would go
+    // nowhere: the screen beneath takes the keyboard back (with one, it already has).
+    if (beneath && beneath->isVisible()) {
+        beneath->activateWindow();
+    }
 }
 
 void SetMessageSinkForTesting(std::function<void(const QString&)> sink) {
