@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define SKARNOX_AVX2 1
+#endif
 
 namespace {
 
@@ -29,14 +33,57 @@ std::int64_t Sum(__m128i bytes) {
 }
 #endif
 
+#if defined(SKARNOX_AVX2)
+std::int64_t Sum(__m256i bytes) __attribute__((target("avx2")));
+std::int64_t Sum(__m256i bytes) {
+    const __m256i sums = _mm256_sad_epu8(bytes, _mm256_setzero_si256()); // four 64-bit lanes
+    return _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) + _mm256_extract_epi64(sums, 2) +
+           _mm256_extract_epi64(sums, 3);
+}
+
+// As the loop below, thirty-two bytes at a time, where the processor has AVX2: how far it got.
+std::int64_t CountWide(const char* bytes, std::int64_t n, Counts& counts) __attribute__((target("avx2")));
+std::int64_t CountWide(const char* bytes, std::int64_t n, Counts& counts) {
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i lf = _mm256_set1_epi8('\n');
+    std::int64_t at = 0;
+    while (at + 33 <= n) {
+        __m256i crs = _mm256_setzero_si256();
+        __m256i lfs = _mm256_setzero_si256();
+        __m256i pairs = _mm256_setzero_si256();
+        for (int round = 0; round < 255 && at + 33 <= n; ++round, at += 32) {
+            const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at));
+            const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at + 1));
+            const __m256i isCr = _mm256_cmpeq_epi8(here, cr);
+            crs = _mm256_sub_epi8(crs, isCr);
+            lfs = _mm256_sub_epi8(lfs, _mm256_cmpeq_epi8(here, lf));
+            pairs = _mm256_sub_epi8(pairs, _mm256_and_si256(isCr, _mm256_cmpeq_epi8(next, lf)));
+        }
+        counts.cr += Sum(crs);
+        counts.lf += Sum(lfs);
+        counts.crlf += Sum(pairs);
+    }
+    return at;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 // Adds the CRs, the LFs and the CR LF pairs of bytes[0, n) to counts: pairs whose two bytes are both there.
 void CountBlock(const char* bytes, std::int64_t n, Counts& counts) {
     std::int64_t at = 0;
+#if defined(SKARNOX_AVX2)
+    if (HasAvx2())
+        at = CountWide(bytes, n, counts);
+#endif
 #if defined(__SSE2__)
     // Sixteen bytes at a time, each lane counting up to 255 before the lanes are summed.
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
-    while (at + 17 <= n) {
+    while (at + 17 <= n) { // what the wide loop left
         __m128i crs = _mm_setzero_si128();
         __m128i lfs = _mm_setzero_si128();
         __m128i pairs = _mm_setzero_si128();
@@ -65,6 +112,8 @@ void CountBlock(const char* bytes, std::int64_t n, Counts& counts) {
 bool LastLinesEmpty(const QByteArray& tail, std::int64_t tailStart, std::int64_t lines) {
     // Backwards, one line end at a time: an empty line is a line end right after the one before it. A LF
     // after a CR is one CR LF, as read forwards.
+    if (lines == 0)
+        return true;
     qsizetype at = tail.size();
     for (std::int64_t line = 0; line < lines; ++line) {
         if (at == 0)

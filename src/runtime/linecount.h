@@ -15,7 +15,7 @@ struct LineCount {
 };
 
 // The bytes a block holds by default: a count is no slower in larger ones.
-inline constexpr std::int64_t LineCountBlock = 256 * 1024;
+inline constexpr std::int64_t LineCountBlock = 1024 * 1024;
 
 // Counts the lines that a LineReader over source would yield, with records of recordLines lines. A line
 // ends at CR LF, at a lone CR or at a lone LF, line ends and over-long lines found across the edges of the

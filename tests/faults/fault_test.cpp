@@ -333,6 +333,8 @@ void WatchTheRules(const Start& start) {
 
 struct Tally {
     long long cases = 0;
+    long long powerLosses = 0;  // cases that are a state a power loss left
+    std::size_t mostStates = 0; // the most states one power loss left
 };
 
 // After a fault: the rules, a clean reader and a clean save. saidDone: the faulted save reported success.
@@ -433,8 +435,10 @@ void RunCase(const Start& start, const fake::FileSystem& initial, const std::opt
     const bool lossAtEnd = fault && fault->outcome == fake::Outcome::PowerLoss && !powerLost;
     if (powerLost || lossAtEnd) {
         const std::vector<fake::FileSystem> states = fake::PowerLossStates();
+        tally.mostStates = std::max(tally.mostStates, states.size());
         for (std::size_t i = 0; i < states.size(); ++i) {
             ++tally.cases;
+            ++tally.powerLosses;
             fake::Reset();
             TheWorld().fs = states[i];
             WatchTheRules(start);
@@ -510,7 +514,8 @@ TEST_P(Faults, EveryCallOfASaveFailedKilledCutOrHitByAPowerLossLeavesNoHalfWrest
         if (HasFailure())
             break;
     }
-    std::printf("%s: %zu calls, %lld cases\n", start.what, calls.size(), tally.cases);
+    std::printf("%s: %zu calls, %lld cases (%lld of them power-loss states, up to %zu at one call)\n",
+                start.what, calls.size(), tally.cases, tally.powerLosses, tally.mostStates);
     SetRosterFolderForTesting(QString());
 }
 
