@@ -181,6 +181,14 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
          },
          nullptr},
         {"a folder", [](const Scene& s) { ASSERT_TRUE(QDir().mkdir(s.note)); }, "holds something else"},
+        {"a stale note beside a whole record whose final CR LF an editor dropped",
+         [](const Scene& s) {
+             const QByteArray last = s.whole.right(s.interrupted.size());
+             writeAll(s.note,
+                      EncodeSaveNote({s.identity, s.whole.size() - last.size(), s.whole.size(), last}));
+             writeAll(s.roster, s.whole.chopped(2));
+         },
+         nullptr},
         {"the note of a real save cut short part way",
          [](const Scene& s) {
              s.cutShort(100);
