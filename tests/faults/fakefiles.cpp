@@ -46,7 +46,7 @@ Injected Enter(const char* name, std::int64_t size = 0) {
         run();
         world.process = process;
     }
-    if (world.failNext) {
+    if (world.failNext || world.failAll) {
         world.failNext = false;
         return {world.failNextReason};
     }
@@ -65,6 +65,12 @@ Injected Enter(const char* name, std::int64_t size = 0) {
         world.failNext = true;
         world.failNextReason = world.fault->reason;
         return {0, world.fault->cut, false};
+    case Outcome::FailFromHere:
+        world.failAll = true;
+        world.failNextReason = world.fault->reason;
+        if (world.fault->cut > 0)
+            return {0, world.fault->cut, false};
+        return {world.fault->reason};
     }
     return {};
 }

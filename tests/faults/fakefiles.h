@@ -30,6 +30,8 @@ enum class Outcome {
     CutAndKill,    // a write puts its first `cut` bytes, then the program is killed
     ShortThenFail, // a write puts its first `cut` bytes and says so, then the next call fails with `reason`
     PowerLoss,     // the power is lost as the call starts
+    FailFromHere,  // the call and every later one fail with `reason`: a disk that went away; a write
+                   // first puts its first `cut` bytes and says so
 };
 
 struct Fault {
@@ -76,6 +78,7 @@ struct World {
     int calls = 0;                                         // counted calls so far
     std::vector<std::pair<std::string, std::int64_t>> log; // each counted call, and a write's size
     bool failNext = false;                                 // after a short write: the next counted call fails
+    bool failAll = false;                                  // every counted call fails from now on
     int failNextReason = 0;
     // Run before the counted call with this number, outside the count (another program at that moment).
     std::map<int, std::function<void()>> before;

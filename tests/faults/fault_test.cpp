@@ -256,6 +256,8 @@ std::string CheckMessage(const Start& start, const QString& message,
     if (message.contains(QStringLiteral("completed from its save note")))
         base = start.completed;
     const QByteArray faulted = BytesOf("Faulted");
+    // What the save appended to: the file before, or none (then it made the file).
+    const QByteArray from = base.value_or(QByteArray());
     const QByteArray lead =
         base && !base->isEmpty() && !base->endsWith('\n') ? QByteArray("\r\n") : QByteArray();
     struct Said {
@@ -268,13 +270,13 @@ std::string CheckMessage(const Start& start, const QString& message,
         {"The roster file was made and is left empty", [&] { return !before && after && after->isEmpty(); }},
         {"the file ends with part of this wrestler",
          [&] {
-             return base && after && after->startsWith(*base + lead) &&
-                    after->size() > base->size() + lead.size() &&
-                    faulted.startsWith(after->sliced(base->size() + lead.size())) &&
-                    after->size() < base->size() + lead.size() + faulted.size();
+             // Of what the save appends: the line end a last line without one gets, then the record.
+             const QByteArray appended = lead + faulted;
+             return after && after->startsWith(from) && after->size() > from.size() &&
+                    appended.startsWith(after->sliced(from.size())) &&
+                    after->size() < from.size() + appended.size();
          }},
-        {"The wrestler is in the file but may not last",
-         [&] { return base && after == *base + lead + faulted; }},
+        {"The wrestler is in the file but may not last", [&] { return after == from + lead + faulted; }},
         {"the file still ends with that part",
          [&] {
              // Perhaps more of it than before, and never the zeros.
@@ -419,6 +421,7 @@ void RunCase(const Start& start, const fake::FileSystem& initial, const std::opt
     }
     TheWorld().fault.reset();
     TheWorld().failNext = false;
+    TheWorld().failAll = false;
     if (!TheWorld().broken.empty()) {
         ADD_FAILURE() << what << ": " << TheWorld().broken;
         return;
@@ -504,12 +507,16 @@ TEST_P(Faults, EveryCallOfASaveFailedKilledCutOrHitByAPowerLossLeavesNoHalfWrest
         for (const int reason : reasons)
             RunCase(start, initial, fake::Fault{call, fake::Outcome::Fail, reason}, tally,
                     where + ", fails with " + ReasonName(reason));
+        RunCase(start, initial, fake::Fault{call, fake::Outcome::FailFromHere, EIO}, tally,
+                where + ", and every call after it, fail with EIO");
         if (calls[call - 1].first == "append")
             for (std::int64_t cut = 1; cut < calls[call - 1].second; ++cut) {
                 RunCase(start, initial, fake::Fault{call, fake::Outcome::CutAndKill, 0, cut}, tally,
                         where + ", killed after " + std::to_string(cut) + " bytes");
                 RunCase(start, initial, fake::Fault{call, fake::Outcome::ShortThenFail, ENOSPC, cut}, tally,
                         where + ", " + std::to_string(cut) + " bytes then ENOSPC");
+                RunCase(start, initial, fake::Fault{call, fake::Outcome::FailFromHere, ENOSPC, cut}, tally,
+                        where + ", " + std::to_string(cut) + " bytes, then every call fails with ENOSPC");
             }
         if (HasFailure())
             break;
