@@ -144,7 +144,8 @@ QString Unopened(const InputFile::OpenFailure& failure, const QString& path) {
     using Step = InputFile::OpenFailure::Step;
     switch (failure.step) {
     case Step::Locking:
-        return QStringLiteral("the roster file %1 is kept locked by a game that is saving (%2); try again.")
+        return QStringLiteral("the roster file %1 is kept locked by a game that is saving (%2). The file is "
+                              "left as it is; try again.")
             .arg(Shown(path), SystemReason(failure.reason));
     case Step::SeveralNames:
         return SeveralNames(path, failure.names) + QStringLiteral(". The file is left as it is. ") +

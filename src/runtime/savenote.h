@@ -18,7 +18,9 @@
 // file cut back to its size before) is flushed too. A save cut short leaves the note beside the file.
 // Readers then stop at the size before, and the next save completes the record from the note's bytes:
 // adding what the note holds never removes a byte of the file, so no whole record, not even one that an
-// editor changed the end of (a stale note beside a record that lost its final CR LF), can be cut off.
+// editor changed the end of (a stale note beside a record that lost its final CR LF), can be cut off:
+// such a record is skipped by the lists, like any part its note proves, until the next save gives it
+// back its CR LF.
 //
 // Why not replace the file whole, writing a new copy and renaming it over the old one: a save into a
 // roster of 1,000,000 records must take at most 20 ms, and a copy of its 68 MB does not; a renamed copy
