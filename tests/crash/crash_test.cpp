@@ -26,6 +26,32 @@ TEST(CrashSafety, SavesKilledAtRandomMomentsLeaveOnlyWholeRecords) {
     std::printf("200 kills, then %lld whole records in the roster\n", static_cast<long long>(names.size()));
 }
 
+// The same with the saves going alternately through the roster's own folder and through a symlink to it
+// from another folder: each note lies beside the real file, so every save sees the one before it, and
+// no half record stays behind whichever path the killed save took.
+TEST(CrashSafety, SavesThroughASymlinkKilledAtRandomMomentsLeaveOnlyWholeRecords) {
+    KillFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    const QString link = QDir(other.path()).filePath(QStringLiteral("wrs.dat"));
+    ASSERT_EQ(::symlink(QFile::encodeName(folder.file()).constData(), QFile::encodeName(link).constData()),
+              0);
+    KillMoments moments;
+    for (int run = 0; run < 100; ++run) {
+        const qint64 growth = moments.nextGrowth();
+        ASSERT_EQ(runSaver(run % 2 ? other.path() : folder.path(), run, Stop{growth, moments.nextExtra()}),
+                  "killed")
+            << "run " << run;
+        ASSERT_EQ(checkAfterKill(folder.file()), "") << "after run " << run;
+    }
+    QStringList names;
+    ASSERT_EQ(checkNextSave(folder.file(), savedRecord(100, 0), names), "");
+    EXPECT_EQ(
+        QDir(other.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList{"wrs.dat"});
+}
+
 // The kernel can stop a write part of the way: here a file size limit kills the saver (SIGXFSZ)
 // after the first byte of its record, in the middle of it, or one byte short of its end. Each time
 // that record must be absent while the partial bytes lie in the file, and the next save must complete
