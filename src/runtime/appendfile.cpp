@@ -16,7 +16,7 @@ AppendFile::OpenFailure Failed(AppendFile::OpenFailure::Step step, int reason, s
     return failure;
 }
 
-AppendFile::CommitResult Left(int reason, AppendFile::CommitResult::Left left, int cutReason) {
+AppendFile::CommitResult Result(int reason, AppendFile::CommitResult::Left left, int cutReason) {
     AppendFile::CommitResult result;
     result.reason = reason;
     result.left = left;
@@ -199,15 +199,15 @@ AppendFile::CommitResult AppendFile::CutBack(std::int64_t written, int reason) {
     // Only bytes this write put there are cut: if the file grew by anything else, it is left alone.
     platform::FileStatus status;
     if (const int statusReason = file.Status(status))
-        return Left(reason, CommitResult::Left::PartLeft, statusReason);
+        return Result(reason, CommitResult::Left::PartLeft, statusReason);
     if (status.size != sizeAtOpen + written)
-        return Left(reason, CommitResult::Left::OthersBytes, 0);
+        return Result(reason, CommitResult::Left::OthersBytes, 0);
     if (const int cutReason = file.Truncate(sizeAtOpen))
-        return Left(reason, CommitResult::Left::PartLeft, cutReason);
+        return Result(reason, CommitResult::Left::PartLeft, cutReason);
     // On the disk before the note goes, or a power loss could bring the part back without it.
     if (const int cutReason = file.Sync())
-        return Left(reason, CommitResult::Left::CutNotFlushed, cutReason);
-    return Left(reason, CommitResult::Left::CutBack, 0);
+        return Result(reason, CommitResult::Left::CutNotFlushed, cutReason);
+    return Result(reason, CommitResult::Left::CutBack, 0);
 }
 
 AppendFile::CommitResult AppendFile::Commit() {
