@@ -129,10 +129,11 @@ QString NotOpened(const AppendFile::OpenFailure& failure, const QString& path, c
                                        "next save tries again.")
                             .arg(NativePath(path), NativePath(note), SystemReason(failure.reason), left));
     case Step::NoteKept:
-        return NotSaved(QStringLiteral("the old save note %1 beside the roster file %2 could not be removed: "
-                                       "%3, so no new one can be made. %4 Allow this player to remove files "
-                                       "in the folder %5.")
-                            .arg(NativePath(note), NativePath(path), SystemReason(failure.reason), left, folder));
+        return NotSaved(
+            QStringLiteral("the old save note %1 beside the roster file %2 could not be removed: "
+                           "%3, so no new one can be made. %4 Allow this player to remove files "
+                           "in the folder %5.")
+                .arg(NativePath(note), NativePath(path), SystemReason(failure.reason), left, folder));
     case Step::Opening:
         if (failure.reason == platform::NotARegularFile)
             return NotSaved(QStringLiteral("the roster file %1 cannot be written to: %2. %3")
@@ -299,8 +300,9 @@ std::optional<QString> AppendWrestler(const WrestlerRecord& record) {
                                "be read. %3")
                     .arg(NativePath(path), OverlongLineDescribed(earlier.overlongLine), left));
         if (earlier.error || !lastByte)
-            return NotSaved(QStringLiteral("the roster file %1 cannot be read: %2. %3")
-                                .arg(NativePath(path), SystemReason(earlier.error ? earlier.error : EIO), left));
+            return NotSaved(
+                QStringLiteral("the roster file %1 cannot be read: %2. %3")
+                    .arg(NativePath(path), SystemReason(earlier.error ? earlier.error : EIO), left));
         if (const auto brokenTail = BrokenTailOf(earlier.lines, earlier.tailEmpty))
             return NotSaved(QStringLiteral("the roster file %1 ends with %2, and a wrestler added after it "
                                            "would be misread. %3")
