@@ -6,8 +6,9 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
     fonts-liberation2)
+# The blind player's end-to-end test adds a real screen reader (orca) and a window manager (openbox).
 test_packages=(clang-format libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev valgrind
-    xvfb xauth xdotool x11-utils dbus-daemon at-spi2-core python3-pyatspi)
+    xvfb xauth xdotool x11-utils dbus-daemon at-spi2-core python3-pyatspi orca openbox)
 release_packages=(desktop-file-utils appstream file)
 # The Debian package (scripts/release-deb.sh): debhelper builds it, lintian checks it; debootstrap makes
 # the fresh Debian that the archive and the package are tried in (tests/e2e/chroot.sh).

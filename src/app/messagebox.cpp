@@ -3,6 +3,7 @@
 #include "app/screen.h"
 
 #include <QMessageBox>
+#include <QPointer>
 
 #include <memory>
 
@@ -78,8 +79,14 @@ void ShowMessage(const QString& message) {
             over = screen;
         }
     }
+    const QPointer<QWidget> beneath = over;
     std::unique_ptr<QMessageBox> box = NewMessageBox(text, over);
     box->exec();
+    // Without a window manager no window would be active once the box has gone, and keys would go
+    // nowhere: the screen beneath takes the keyboard back (with one, it already has).
+    if (beneath && beneath->isVisible()) {
+        beneath->activateWindow();
+    }
 }
 
 void SetMessageSinkForTesting(std::function<void(const QString&)> sink) {

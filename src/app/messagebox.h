@@ -12,7 +12,8 @@ class QWidget;
 inline constexpr const char* ProgramTitle = "WinSkarnox";
 
 // A modal box with the text (always plain text, never markup) and one OK button; returns once the
-// box is dismissed. While a test sink is installed the text goes to the sink instead.
+// box is dismissed, with the screen it lay over active again. While a test sink is installed the
+// text goes to the sink instead.
 void ShowMessage(const QString& text);
 
 // The text with places where a line may break (zero-width spaces) in each word longer than 24 characters:

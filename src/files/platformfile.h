@@ -45,6 +45,7 @@ struct FileStatus {
     FileIdentity identity;
     FileKind kind = FileKind::Other;
     std::int64_t size = 0;
+    std::uint64_t names = 1; // how many hard links the file has: names in folders that lead to it
 };
 
 // How a file is opened.
@@ -81,9 +82,20 @@ public:
     // An exclusive advisory lock for as long as the file is open: waits up to wait for a lock held by
     // someone else, then gives up with EWOULDBLOCK.
     int Lock(std::chrono::milliseconds wait);
+    // A shared lock on the same file: any number of holders at once, never together with an exclusive
+    // one. Waits and gives up as Lock does.
+    int LockShared(std::chrono::milliseconds wait);
+    // Releases either lock before the file is closed.
+    int Unlock();
     int Truncate(std::int64_t size);
     // Until the file's bytes and size are on the disk.
     int Sync();
+    // The path of the open file itself, every link on the way resolved: where its folder really is. 0 or
+    // the errno of the failure.
+    int FinalPath(QByteArray& path) const;
+    // Gives this file (one this program made) the group and the read and write permissions of model, so
+    // that whoever may read model may read this file too. 0 or the errno of the failure.
+    int ShareAccessOf(const File& model);
 
 private:
     std::intptr_t handle = -1; // a file descriptor, or a Windows HANDLE

@@ -33,6 +33,7 @@ FileStatus StatusFrom(const struct stat& info) {
                   : S_ISDIR(info.st_mode) ? FileKind::Directory
                                           : FileKind::Other;
     status.size = static_cast<std::int64_t>(info.st_size);
+    status.names = static_cast<std::uint64_t>(info.st_nlink);
     return status;
 }
 
@@ -90,9 +91,11 @@ std::int64_t File::Append(const char* from, std::int64_t count) {
     return RetryOnInterrupt([&] { return ::write(handle, from, static_cast<size_t>(count)); });
 }
 
-int File::Lock(std::chrono::milliseconds wait) {
+namespace {
+
+int LockAs(int handle, int kind, std::chrono::milliseconds wait) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (::flock(handle, LOCK_EX | LOCK_NB) == -1) {
+    while (::flock(handle, kind | LOCK_NB) == -1) {
         const int reason = errno;
         if (reason == EINTR)
             continue;
@@ -103,12 +106,58 @@ int File::Lock(std::chrono::milliseconds wait) {
     return 0;
 }
 
+} // namespace
+
+int File::Lock(std::chrono::milliseconds wait) {
+    return LockAs(static_cast<int>(handle), LOCK_EX, wait);
+}
+
+int File::LockShared(std::chrono::milliseconds wait) {
+    return LockAs(static_cast<int>(handle), LOCK_SH, wait);
+}
+
+int File::Unlock() {
+    return RetryOnInterrupt([&] { return ::flock(static_cast<int>(handle), LOCK_UN); }) == -1 ? errno : 0;
+}
+
 int File::Truncate(std::int64_t size) {
     return RetryOnInterrupt([&] { return ::ftruncate(handle, size); }) == -1 ? errno : 0;
 }
 
 int File::Sync() {
     return RetryOnInterrupt([&] { return ::fsync(handle); }) == -1 ? errno : 0;
+}
+
+int File::FinalPath(QByteArray& path) const {
+    // The kernel's own name for the open file: its path with every link resolved.
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(static_cast<qlonglong>(handle));
+    QByteArray target(4096, '\0');
+    for (;;) {
+        const ssize_t got = ::readlink(link.constData(), target.data(), static_cast<size_t>(target.size()));
+        if (got < 0)
+            return errno;
+        if (got < target.size()) {
+            target.truncate(got);
+            break;
+        }
+        target.resize(target.size() * 2);
+    }
+    if (target.isEmpty() || target[0] != PathSeparator)
+        return ENOENT; // not a file in a folder (a removed one shows as "/path (deleted)", caught by callers)
+    path = target;
+    return 0;
+}
+
+int File::ShareAccessOf(const File& model) {
+    struct stat info {};
+    if (::fstat(static_cast<int>(model.handle), &info) == -1)
+        return errno;
+    // The group first: a member of the roster's group may give it to the note; anyone else keeps their own.
+    const int grouped =
+        ::fchown(static_cast<int>(handle), static_cast<uid_t>(-1), info.st_gid) == -1 ? errno : 0;
+    if (::fchmod(static_cast<int>(handle), info.st_mode & 0666) == -1)
+        return errno;
+    return grouped == EPERM ? 0 : grouped;
 }
 
 int StatusOf(const QByteArray& path, FileStatus& status) {

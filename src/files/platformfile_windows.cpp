@@ -126,6 +126,7 @@ FileStatus StatusFrom(const BY_HANDLE_FILE_INFORMATION& info, DWORD type) {
                   : type == FILE_TYPE_DISK                           ? FileKind::Regular
                                                                      : FileKind::Other;
     status.size = static_cast<std::int64_t>((std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    status.names = info.nNumberOfLinks;
     return status;
 }
 
@@ -292,13 +293,15 @@ std::int64_t File::Append(const char* from, std::int64_t count) {
     return written;
 }
 
-int File::Lock(std::chrono::milliseconds wait) {
+namespace {
+
+int LockAs(HANDLE handle, DWORD kind, std::chrono::milliseconds wait) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         OVERLAPPED at{};
         at.Offset = LockOffsetLow;
         at.OffsetHigh = LockOffsetHigh;
-        if (LockFileEx(AsHandle(handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+        if (LockFileEx(handle, kind | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
             return 0;
         const DWORD error = GetLastError();
         if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING)
@@ -307,6 +310,58 @@ int File::Lock(std::chrono::milliseconds wait) {
             return EWOULDBLOCK;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+// The path of an open file with its links resolved, without the "\\?\" that the call puts first.
+int FinalPathOf(HANDLE handle, std::wstring& path) {
+    std::wstring final(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD got = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
+                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (got == 0)
+            return LastErrno();
+        if (got < final.size()) {
+            final.resize(got);
+            break;
+        }
+        final.resize(got + 1);
+    }
+    if (final.rfind(L"\\\\?\\UNC\\", 0) == 0)
+        final = L"\\\\" + final.substr(8);
+    else if (final.rfind(L"\\\\?\\", 0) == 0)
+        final = final.substr(4);
+    path = final;
+    return 0;
+}
+
+} // namespace
+
+int File::Lock(std::chrono::milliseconds wait) {
+    return LockAs(AsHandle(handle), LOCKFILE_EXCLUSIVE_LOCK, wait);
+}
+
+int File::LockShared(std::chrono::milliseconds wait) {
+    return LockAs(AsHandle(handle), 0, wait);
+}
+
+int File::Unlock() {
+    OVERLAPPED at{};
+    at.Offset = LockOffsetLow;
+    at.OffsetHigh = LockOffsetHigh;
+    return UnlockFileEx(AsHandle(handle), 0, 1, 0, &at) ? 0 : LastErrno();
+}
+
+int File::FinalPath(QByteArray& path) const {
+    std::wstring final;
+    if (const int reason = FinalPathOf(AsHandle(handle), final))
+        return reason;
+    path = Utf8Path(final.data(), final.size());
+    return 0;
+}
+
+int File::ShareAccessOf(const File&) {
+    // A new file takes its folder's access list, as the roster beside it did.
+    return 0;
 }
 
 int File::Truncate(std::int64_t size) {

@@ -1,6 +1,6 @@
 #include "files/savenote.h"
 
-#include "files/linereader.h"
+#include "files/linecount.h"
 
 #include <QCryptographicHash>
 #include <QList>
@@ -27,14 +27,20 @@ std::optional<std::uint64_t> Number(QByteArrayView text) {
     return text.toULongLong();
 }
 
-// The bytes of the file from offset on, at most max of them, or nothing when they cannot be read.
-std::optional<QByteArray> ReadFrom(const platform::File& file, std::int64_t offset, std::int64_t count) {
+// count bytes of the file from offset on, or nothing when they cannot be read (reason set; EIO when the
+// file ends before them).
+std::optional<QByteArray> ReadFrom(const platform::File& file, std::int64_t offset, std::int64_t count,
+                                   int& reason) {
     QByteArray bytes(static_cast<qsizetype>(count), '\0');
     std::int64_t got = 0;
     while (got < count) {
         const std::int64_t read = file.ReadAt(bytes.data() + got, count - got, offset + got);
-        if (read <= 0)
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0) {
+            reason = read < 0 ? errno : EIO;
             return std::nullopt;
+        }
         got += read;
     }
     return bytes;
@@ -62,13 +68,16 @@ bool IsOneRecord(QByteArrayView bytes, int recordLines, bool lineEndFirst) {
     return lines == recordLines && bytes.endsWith("\r\n");
 }
 
-// True when the first size bytes of the file are whole records of recordLines lines.
-bool EndsOnARecordBoundary(const platform::File& file, std::int64_t size, int recordLines) {
-    LineReader reader = FileLineReader(file, size);
-    QByteArrayView line;
-    while (reader.ReadLine(line)) {
+// True when the first size bytes of the file are whole records of recordLines lines; nothing when they
+// cannot be read (reason set).
+std::optional<bool> EndsOnARecordBoundary(const platform::File& file, std::int64_t size, int recordLines,
+                                          int& reason) {
+    const LineCount count = CountFileLines(file, size, recordLines);
+    if (count.error) {
+        reason = count.error;
+        return std::nullopt;
     }
-    return !reader.error() && !reader.overlongLine() && reader.linesRead() % recordLines == 0;
+    return !count.overlongLine && count.lines % recordLines == 0;
 }
 
 } // namespace
@@ -120,43 +129,82 @@ std::optional<SaveNote> DecodeSaveNote(QByteArrayView text) {
     return note;
 }
 
-NoteCheck CheckSaveNote(const QByteArray& notePath, const platform::File& file,
-                        const platform::FileStatus& status, int recordLines) {
-    platform::File noteFile;
-    if (const int reason = noteFile.Open(notePath, platform::OpenMode::ReadNoFollow))
-        return {reason == ENOENT ? NoteCheck::Finding::None : NoteCheck::Finding::Ignored, 0};
-    const NoteCheck ignored{NoteCheck::Finding::Ignored, 0};
-    platform::FileStatus noteStatus;
-    if (noteFile.Status(noteStatus) || noteStatus.kind != platform::FileKind::Regular ||
-        noteStatus.size > LongestNotedAppend + LongestHeader)
-        return ignored;
-    const auto text = ReadFrom(noteFile, 0, noteStatus.size);
-    if (!text)
-        return ignored;
-    const auto note = DecodeSaveNote(*text);
-    if (!note || note->file != status.identity || status.kind != platform::FileKind::Regular)
-        return ignored;
-    // Only a strict prefix of the noted bytes: none of them (nothing to cut) proves nothing either.
-    const std::int64_t tail = status.size - note->before;
-    if (tail <= 0 || tail >= note->after - note->before)
-        return ignored;
-    const auto written = ReadFrom(file, note->before, tail);
-    if (!written || QByteArrayView(*written) != QByteArrayView(note->bytes).first(tail))
-        return ignored;
-    // The bytes before end in a line end, or the append began with one of its own.
-    char last = '\n';
-    if (note->before > 0 && file.ReadAt(&last, 1, note->before - 1) != 1)
-        return ignored;
-    if (!IsOneRecord(note->bytes, recordLines, last != '\r' && last != '\n') ||
-        !EndsOnARecordBoundary(file, note->before, recordLines))
-        return ignored;
-    return {NoteCheck::Finding::Proven, note->before};
+NoteCheck Found(NoteCheck::Finding finding, int reason, const SaveNote& note = {}, std::int64_t kept = 0) {
+    NoteCheck check;
+    check.finding = finding;
+    check.reason = reason;
+    check.note = note;
+    check.kept = kept;
+    return check;
 }
 
-int WriteSaveNote(const QByteArray& notePath, const SaveNote& note) {
+NoteCheck CheckSaveNote(const QByteArray& notePath, const platform::File& file,
+                        const platform::FileStatus& status, int recordLines) {
+    using Finding = NoteCheck::Finding;
+    platform::File noteFile;
+    if (const int reason = noteFile.Open(notePath, platform::OpenMode::ReadNoFollow)) {
+        if (reason == ENOENT)
+            return {};
+        // A link at the note's path was never made by a save; anything else that stops the open may hide
+        // a real note.
+        if (reason == ELOOP)
+            return Found(Finding::NotANote, reason);
+        return Found(Finding::Unreadable, reason);
+    }
+    platform::FileStatus noteStatus;
+    if (const int reason = noteFile.Status(noteStatus))
+        return Found(Finding::Unreadable, reason);
+    if (noteStatus.kind != platform::FileKind::Regular)
+        return Found(Finding::NotANote, 0);
+    const NoteCheck nothing = Found(Finding::ProvesNothing, 0);
+    if (noteStatus.size > LongestNotedAppend + LongestHeader)
+        return nothing;
+    int reason = 0;
+    const auto text = ReadFrom(noteFile, 0, noteStatus.size, reason);
+    if (!text)
+        return Found(Finding::Unreadable, reason);
+    const auto note = DecodeSaveNote(*text);
+    if (!note || note->file != status.identity || status.kind != platform::FileKind::Regular)
+        return nothing;
+    // Some of the noted bytes, and no byte past them.
+    const std::int64_t tail = status.size - note->before;
+    if (tail <= 0 || status.size > note->after)
+        return nothing;
+    const auto written = ReadFrom(file, note->before, tail, reason);
+    if (!written)
+        return Found(Finding::FileUnreadable, reason);
+    // As written up to kept, then only zeros: bytes a power loss kept, and the rest it did not.
+    const QByteArrayView expected = QByteArrayView(note->bytes).first(tail);
+    const auto differ = std::mismatch(written->cbegin(), written->cend(), expected.begin());
+    const std::int64_t kept = differ.first - written->cbegin();
+    if (!std::all_of(differ.first, written->cend(), [](char c) { return c == '\0'; }))
+        return nothing;
+    // The bytes before end in a line end, or the append began with one of its own.
+    char last = '\n';
+    if (note->before > 0) {
+        const std::int64_t got = file.ReadAt(&last, 1, note->before - 1);
+        if (got != 1)
+            return Found(Finding::FileUnreadable, got < 0 ? errno : EIO);
+    }
+    if (!IsOneRecord(note->bytes, recordLines, last != '\r' && last != '\n'))
+        return nothing;
+    const auto boundary = EndsOnARecordBoundary(file, note->before, recordLines, reason);
+    if (!boundary)
+        return Found(Finding::FileUnreadable, reason);
+    if (!*boundary)
+        return nothing;
+    if (kept == note->after - note->before)
+        return Found(Finding::Whole, 0, *note, kept);
+    return Found(Finding::Part, 0, *note, kept);
+}
+
+int WriteSaveNote(const QByteArray& notePath, const SaveNote& note, const platform::File& model) {
     platform::File noteFile;
     if (const int reason = noteFile.Open(notePath, platform::OpenMode::CreateNewNoFollow))
         return reason;
+    // Readable by whoever reads the file, whatever this player's umask: best effort, since a note that
+    // others cannot read stops their listing with a message, and harms nothing.
+    noteFile.ShareAccessOf(model);
     const QByteArray text = EncodeSaveNote(note);
     std::int64_t written = 0;
     while (written < text.size()) {

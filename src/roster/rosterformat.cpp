@@ -210,7 +210,10 @@ std::optional<BrokenTail> FindBrokenTail(LineReader& reader) {
     bool tailEmpty = true;
     while (reader.ReadLine(line))
         tailEmpty = reader.linesRead() % RecordLines == 0 || (tailEmpty && line.isEmpty());
-    const std::int64_t lines = reader.linesRead();
+    return BrokenTailOf(reader.linesRead(), tailEmpty);
+}
+
+std::optional<BrokenTail> BrokenTailOf(std::int64_t lines, bool tailEmpty) {
     if (lines % RecordLines == 0)
         return std::nullopt;
     return BrokenTail{lines - lines % RecordLines + 1, tailEmpty, lines % RecordLines};

@@ -73,6 +73,10 @@ struct BrokenTail {
 // read or a line too long is not a broken tail: see reader.error() and reader.overlongLine().
 std::optional<BrokenTail> FindBrokenTail(LineReader& reader);
 
+// The broken tail of a file of `lines` lines, the lines after its last whole record all empty or not;
+// nothing when they form whole records.
+std::optional<BrokenTail> BrokenTailOf(std::int64_t lines, bool tailEmpty);
+
 // A broken tail in the player's words: "an incomplete wrestler from line 11 on", "an empty line after
 // the last wrestler, at line 11".
 QString Described(const BrokenTail& tail);

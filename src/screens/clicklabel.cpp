@@ -19,13 +19,28 @@ QSize ClickLabel::sizeHint() const {
     return fontMetrics().size(Qt::TextSingleLine, text());
 }
 
+void ClickLabel::setFocusMarkShown(bool shown) {
+    if (markShown != shown) {
+        markShown = shown;
+        update();
+    }
+}
+
 void ClickLabel::paintEvent(QPaintEvent*) {
-    if (text().isEmpty()) {
+    const bool marked = markShown && hasFocus();
+    if (text().isEmpty() && !marked) {
         return;
     }
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text());
+    if (!text().isEmpty()) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text());
+    }
+    if (marked) {
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
 }
 
 void ClickLabel::mouseMoveEvent(QMouseEvent* event) {

@@ -5,8 +5,8 @@
 #include <QString>
 
 // A label that reacts to the mouse: transparent, its text drawn as plain text from its top-left
-// corner, never taking the keyboard focus. It reports clicks and every mouse move anywhere in its box,
-// and gives screen readers a button.
+// corner, taking no keyboard focus unless its owner gives it a focus policy. It reports clicks and
+// every mouse move anywhere in its box, and gives screen readers a button.
 class ClickLabel : public QAbstractButton {
     Q_OBJECT
 public:
@@ -15,10 +15,18 @@ public:
 
     QSize sizeHint() const override;
 
+    // While it has the focus, a label with this set draws a dotted white frame along its box's edge
+    // (the owner sets it once a key has been pressed, as Windows shows focus cues only then).
+    void setFocusMarkShown(bool shown);
+    bool focusMarkShown() const { return markShown; }
+
 signals:
     void mouseMoved();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    bool markShown = false;
 };

@@ -85,6 +85,13 @@ QComboBox* AddDropDown(QWidget* parent, const QRect& box) {
     if (auto* list = qobject_cast<QListView*>(combo->view())) {
         list->setUniformItemSizes(true);
     }
+#ifndef Q_OS_WIN
+    // Qt 6.4's drop-down gives Orca no value it reads (no selection to read it from), so its accessible
+    // description carries the current entry, which Orca speaks after the label when the box gets the
+    // focus. UI Automation reads the value itself.
+    QObject::connect(combo, &QComboBox::currentTextChanged, combo,
+                     [combo](const QString& text) { combo->setAccessibleDescription(text); });
+#endif
     return combo;
 }
 

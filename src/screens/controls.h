@@ -37,7 +37,8 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& box, const Q
 // A command button: Enter or Space presses it while it has the focus.
 QPushButton* AddButton(QWidget* parent, const QString& text, const QRect& box);
 
-// A drop-down the user can only choose from.
+// A drop-down the user can only choose from. Screen readers hear its current entry with it (on
+// AT-SPI as its description).
 QComboBox* AddDropDown(QWidget* parent, const QRect& box);
 
 // Gives each control its name (Combo1, do1) as its object name, so tests and tools find it by that.

@@ -2,6 +2,8 @@
 
 #include "app/messagebox.h"
 #include "roster/roster.h"
+#include "roster/showntext.h"
+#include "screens/announcer.h"
 #include "screens/clicklabel.h"
 #include "screens/controls.h"
 #include "screens/healthbar.h"
@@ -126,6 +128,8 @@ hardcore::hardcore(std::unique_ptr<RandomSource> dice)
     setTabOrder(Combo1, List2);
     setTabOrder(List2, text1);
 
+    setAccessibleDescription(QStringLiteral("Escape leaves the game."));
+
     connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
         if (!List1->selectedItems().isEmpty()) {
             List1_Click();
@@ -163,6 +167,34 @@ void hardcore::Label4_Click() {
     Main();
 }
 
+void hardcore::keyPressEvent(QKeyEvent* event) {
+    // The lists, the drop-down (closed) and the button pass Escape on to the screen.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Label4_Click();
+        return;
+    }
+    Screen::keyPressEvent(event);
+}
+
+bool hardcore::focusNextPrevChild(bool next) {
+    // The log hands the focus on to the category list the moment it gets it: a Tab that would land on
+    // the log goes there at once, so that screen readers never hear the log take the focus. The focus
+    // ends where it always did.
+    QWidget* const from = QApplication::focusWidget();
+    QWidget* to = from;
+    if (from && isAncestorOf(from)) {
+        do {
+            to = next ? to->nextInFocusChain() : to->previousInFocusChain();
+        } while (to != from && !((to->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && to->isEnabled() &&
+                                 to->isVisibleTo(this) && isAncestorOf(to)));
+    }
+    if (to == text1) {
+        text1_GotFocus();
+        return true;
+    }
+    return Screen::focusNextPrevChild(next);
+}
+
 void hardcore::setCaption(const QString& caption) {
     setWindowTitle(caption);
 }
@@ -179,8 +211,33 @@ void hardcore::setPanelVisible(bool visible) {
     action->setVisible(visible);
     // Each turn starts on the category list, as the first one does.
     if (visible) {
+        sayTurn();
         List1->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void hardcore::sayTurn() {
+    // The log's lines since the last turn (the opening lines at the first), then both healths.
+    const QString log = logText();
+    if (logSaid > log.size()) {
+        logSaid = 0; // the match cleared its full log (of 20 lines) and began again with one
+    }
+    QStringList lines = ShownLines(QStringView(log).sliced(logSaid)).split(QLatin1Char('\n'));
+    logSaid = log.size();
+    lines.append(
+        QStringLiteral("Your health %1, opponent's health %2.").arg(Bar1->value()).arg(Bar2->value()));
+    QString said;
+    for (const QString& line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty()) {
+            continue;
+        }
+        said += (said.isEmpty() ? QString() : QStringLiteral(" ")) + trimmed;
+        if (!trimmed.back().isPunct()) {
+            said += QLatin1Char('.');
+        }
+    }
+    SayWithNextFocus(List1, said);
 }
 
 // QProgressBar repaints at once, and only for a change wider than a chunk; on X11 that repaint from

@@ -16,7 +16,9 @@ class QComboBox;
 class QProgressBar;
 class QPushButton;
 
-// The match screen: a thin view over the match engine, which it owns with the match's dice.
+// The match screen: a thin view over the match engine, which it owns with the match's dice. Escape
+// leaves it as "<-Leave Game" does. Each turn's start says to screen readers what happened since the
+// last one (the new commentary lines and both healths), once.
 class hardcore : public Screen, public MatchView {
     Q_OBJECT
 public:
@@ -29,7 +31,7 @@ public:
     void List2_DblClick();
     void text1_GotFocus();
     void Text1_KeyPress(QKeyEvent* event); // swallows the character
-    void Label4_Click();                   // "<-Leave Game": closes the screen, then Main
+    void Label4_Click();                   // "<-Leave Game" or Escape: closes the screen, then Main
 
     const MatchEngine& matchEngine() const { return engine; }
 
@@ -60,8 +62,15 @@ public:
     ClickLabel* Label4;
     Picture* Image1;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
 private:
     ListBox* listBox(MatchList list) const; // List1 or List2
+    void sayTurn();                         // what the last move did, as the turn comes back
+
+    qsizetype logSaid = 0; // how much of the log has been said
 
     std::unique_ptr<RandomSource> dice;
     MatchEngine engine;

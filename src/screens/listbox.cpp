@@ -17,6 +17,17 @@ QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex&
     return command;
 }
 
+void ListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (hasFocus()) {
+        QListWidget::currentChanged(current, previous);
+        return;
+    }
+    // Qt's list view names the new current entry to screen readers as the focus, even when the focus
+    // is elsewhere: after a pick that moved the focus on (the match's categories hand it to the moves),
+    // the reader would name the picked entry instead of the list that now has the focus.
+    QAbstractItemView::currentChanged(current, previous); // all the same, less that report
+}
+
 void ListBox::focusInEvent(QFocusEvent* event) {
     QListWidget::focusInEvent(event);
     // Qt makes the first entry current on focus without selecting it, so the first arrow key would

@@ -5,7 +5,8 @@
 // A list box that keeps its selection: a click on an entry selects it, and nothing the player
 // does clears a selection (neither a click below the entries nor a Ctrl+click on the selected entry).
 // Its first arrow key, while nothing is selected, selects the first entry. A double-click anywhere in
-// it, on an entry or not, is reported.
+// it, on an entry or not, is reported. Only while it has the focus does it name its current entry to
+// screen readers as the focus.
 class ListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -17,6 +18,7 @@ signals:
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void focusInEvent(QFocusEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };

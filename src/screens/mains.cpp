@@ -13,6 +13,7 @@
 #include "screens/twips.h"
 #include "screens/wedit.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace {
@@ -75,6 +76,17 @@ Mains::Mains()
                   {Label2, "Label2"},
                   {Image1, "Image1"}});
 
+    // The entries take the focus from the keyboard only (a click works as ever and moves no focus), in
+    // the order shown. Space presses the focused one, as any button; Enter too (eventFilter).
+    for (ClickLabel* entry : {Label9, Label10, Label11, Label12}) {
+        entry->setFocusPolicy(Qt::TabFocus);
+        entry->installEventFilter(this);
+    }
+    setTabOrder(Label9, Label10);
+    setTabOrder(Label10, Label11);
+    setTabOrder(Label11, Label12);
+    Label9->setFocus();
+
     connect(Label9, &ClickLabel::clicked, this, &Mains::Label9_Click);
     connect(Label10, &ClickLabel::clicked, this, &Mains::Label10_Click);
     connect(Label11, &ClickLabel::clicked, this, &Mains::Label11_Click);
@@ -84,6 +96,22 @@ Mains::Mains()
     connect(Label11, &ClickLabel::mouseMoved, this, &Mains::Label11_MouseMove);
     connect(Label12, &ClickLabel::mouseMoved, this, &Mains::Label12_MouseMove);
     connect(Image1, &Picture::mouseMoved, this, &Mains::Image1_MouseMove);
+}
+
+bool Mains::eventFilter(QObject* watched, QEvent* event) {
+    auto* entry = qobject_cast<ClickLabel*>(watched);
+    if (entry && event->type() == QEvent::KeyPress) {
+        // The first key shows where the focus is, from then on.
+        for (ClickLabel* each : {Label9, Label10, Label11, Label12}) {
+            each->setFocusMarkShown(true);
+        }
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            entry->click();
+            return true;
+        }
+    }
+    return Screen::eventFilter(watched, event);
 }
 
 QString NoWrestlersMessage(const QString& problem) {

@@ -8,7 +8,10 @@ class QLabel;
 class Shape;
 
 // The main menu: four ovals on the left that turn red under the mouse, each under an invisible
-// click area. Worked by mouse alone; no control takes the keyboard focus.
+// click area. The keyboard works it too: the click areas take the focus from keys alone (Match on
+// opening), Tab, Shift+Tab and the arrow keys move between them, Enter or Space presses one, and the
+// focused one shows a dotted focus mark once a key has been pressed. The keyboard never changes the
+// ovals' colours, which follow the mouse alone.
 class Mains : public Screen {
     Q_OBJECT
 public:
@@ -41,6 +44,9 @@ public:
     Shape* Shape3;
     Shape* Shape4;
     Picture* Image1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // What "Match" says when the roster holds no whole record yet.

@@ -2,6 +2,7 @@
 
 #include "app/messagebox.h"
 #include "roster/roster.h"
+#include "screens/announcer.h"
 #include "screens/controls.h"
 #include "screens/look.h"
 #include "screens/mains.h"
@@ -24,6 +25,16 @@ namespace {
 const QColor Yellow(255, 255, 0);
 const QColor LightGrey(192, 192, 192);
 const QString TwoQuotes = QStringLiteral("\"\"");
+
+// Each text box's hint: shown in t while the box has the focus, and the box's accessible description,
+// which screen readers speak with the box.
+const QString NameHint =
+    QStringLiteral("Example: Vance Morrow, don't use ") + TwoQuotes + QStringLiteral(" please");
+const QString AbbreviationHint = QStringLiteral("Example: The Foreman, but don't use ") + TwoQuotes;
+const QString WeightHint = QStringLiteral("Example: 320");
+const QString HeightHint = QStringLiteral("Example: 6'1 (no ") + TwoQuotes + QStringLiteral(")");
+const QString FinisherHint = QStringLiteral("Example: The Scorpion Deathlock");
+const QString ManagerHint = QStringLiteral("Example: Ravella (blank for none)");
 
 template <std::size_t N> void fill(QComboBox* list, const std::array<const char*, N>& texts) {
     for (const char* text : texts) {
@@ -121,6 +132,14 @@ wedit::wedit() : Screen(QStringLiteral("Wrestler Editor"), TwipsSize(3405, 5625)
                   {Command2, "Command2"},
                   {Image1, "Image1"}});
 
+    Text1->setAccessibleDescription(NameHint);
+    Text2->setAccessibleDescription(AbbreviationHint);
+    Text3->setAccessibleDescription(WeightHint);
+    Text4->setAccessibleDescription(HeightHint);
+    Text5->setAccessibleDescription(FinisherHint);
+    Text6->setAccessibleDescription(ManagerHint);
+    saved = new Announcer(this);
+
     const QList<QLineEdit*> boxes{Text1, Text2, Text3, Text4, Text5, Text6};
     for (QLineEdit* box : boxes) {
         connect(box, &QLineEdit::textChanged, this, [boxes] { KeepCaretStillOverLongTexts(boxes); });
@@ -174,23 +193,23 @@ void wedit::Combo4_Click() {
 }
 
 void wedit::text1_GotFocus() {
-    t->setText(QStringLiteral("Example: Vance Morrow, don't use ") + TwoQuotes + QStringLiteral(" please"));
+    t->setText(NameHint);
 }
 
 void wedit::Text2_GotFocus() {
-    t->setText(QStringLiteral("Example: The Foreman, but don't use ") + TwoQuotes);
+    t->setText(AbbreviationHint);
 }
 void wedit::Text3_GotFocus() {
-    t->setText(QStringLiteral("Example: 320"));
+    t->setText(WeightHint);
 }
 void wedit::Text4_GotFocus() {
-    t->setText(QStringLiteral("Example: 6'1 (no ") + TwoQuotes + QStringLiteral(")"));
+    t->setText(HeightHint);
 }
 void wedit::Text5_GotFocus() {
-    t->setText(QStringLiteral("Example: The Scorpion Deathlock"));
+    t->setText(FinisherHint);
 }
 void wedit::Text6_GotFocus() {
-    t->setText(QStringLiteral("Example: Ravella (blank for none)"));
+    t->setText(ManagerHint);
 }
 
 void wedit::Command1_Click() {
@@ -213,6 +232,7 @@ void wedit::Command1_Click() {
     for (QLineEdit* box : {Text1, Text2, Text3, Text4, Text5, Text6}) {
         box->clear();
     }
+    saved->say(QStringLiteral("Wrestler saved.")); // heard, not seen
 }
 
 void wedit::Command2_Click() {

@@ -2,6 +2,7 @@
 
 #include "app/screen.h"
 
+class Announcer;
 class Picture;
 class QComboBox;
 class QLabel;
@@ -9,7 +10,8 @@ class QLineEdit;
 class QPushButton;
 
 // The wrestler editor: one record at a time, appended to the roster by Save Wrestler. A hint label
-// shows an example for the text box that last got the focus.
+// shows an example for the text box that last got the focus; screen readers speak each box's hint
+// with the box, and hear that a save was made.
 class wedit : public Screen {
     Q_OBJECT
 public:
@@ -40,6 +42,7 @@ public:
     QPushButton* Command1;
     QPushButton* Command2;
     Picture* Image1;
+    Announcer* saved; // says "Wrestler saved."
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

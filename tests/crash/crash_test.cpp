@@ -26,10 +26,36 @@ TEST(CrashSafety, SavesKilledAtRandomMomentsLeaveOnlyWholeRecords) {
     std::printf("200 kills, then %lld whole records in the roster\n", static_cast<long long>(names.size()));
 }
 
+// The same with the saves going alternately through the roster's own folder and through a symlink to it
+// from another folder: each note lies beside the real file, so every save sees the one before it, and
+// no half record stays behind whichever path the killed save took.
+TEST(CrashSafety, SavesThroughASymlinkKilledAtRandomMomentsLeaveOnlyWholeRecords) {
+    KillFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    const QString link = QDir(other.path()).filePath(QStringLiteral("wrs.dat"));
+    ASSERT_EQ(::symlink(QFile::encodeName(folder.file()).constData(), QFile::encodeName(link).constData()),
+              0);
+    KillMoments moments;
+    for (int run = 0; run < 100; ++run) {
+        const qint64 growth = moments.nextGrowth();
+        ASSERT_EQ(runSaver(run % 2 ? other.path() : folder.path(), run, Stop{growth, moments.nextExtra()}),
+                  "killed")
+            << "run " << run;
+        ASSERT_EQ(checkAfterKill(folder.file()), "") << "after run " << run;
+    }
+    QStringList names;
+    ASSERT_EQ(checkNextSave(folder.file(), savedRecord(100, 0), names), "");
+    EXPECT_EQ(
+        QDir(other.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList{"wrs.dat"});
+}
+
 // The kernel can stop a write part of the way: here a file size limit kills the saver (SIGXFSZ)
 // after the first byte of its record, in the middle of it, or one byte short of its end. Each time
-// that record must be absent while the partial bytes lie in the file, and the next save must drop
-// them and leave whole records only.
+// that record must be absent while the partial bytes lie in the file, and the next save must complete
+// it from its note before its own record, leaving whole records only.
 TEST(CrashSafety, ASaveThatDiesPartWayThroughItsWriteLeavesNoPartOfIt) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -60,6 +86,7 @@ TEST(CrashSafety, ASaveThatDiesPartWayThroughItsWriteLeavesNoPartOfIt) {
             << "cut at " << kept << ": " << qPrintable(read.problem->message);
         EXPECT_EQ(Heads(read.names).join(' ').toStdString(), saved.join(' ').toStdString())
             << "cut at " << kept;
+        saved << savedRecord(run - 1, 0).Name; // which the next save completes first
     }
     saveWhole();
     const auto [names, problem] = wholeRecords(file);
@@ -101,26 +128,26 @@ TEST(CrashSafety, ANoteLeftByACutSaveNeverShortensAReplacedRoster) {
 }
 
 // A save is killed after its note is written, at its first write to the roster or part way through it;
-// then another writer appends a whole wrestler to the same file: a game in the same folder, a game in
-// another folder sharing the roster through a symlink or a hard link, or a text editor. The next list
-// and save in the first folder lose nothing: every whole record stays and is listed, and the interrupted
-// one is absent. A game in the other folder cannot see the note, so it refuses to save after the part.
+// then another writer appends to the same file: a game in the same folder, a game in another folder
+// reaching the roster through a symlink or a hard link, or a text editor. Every whole record stays, and
+// the interrupted one is completed by the next save wherever its name is, since the note lies beside the
+// file itself. A file with a second hard-linked name is refused, by saves and lists alike, until it has
+// one name again; then the next list and save in the first folder lose nothing.
 TEST(CrashSafety, AWriterAfterAKilledSaveLosesNothing) {
     enum class Writer { SameFolder, Symlink, HardLink, Editor };
     struct Case {
         const char* what;
         Writer writer;
         qint64 partial; // bytes the killed save wrote
-        bool writerSaves;
     };
     const Case cases[] = {
-        {"a game in the same folder, after a kill at the first write", Writer::SameFolder, 0, true},
-        {"a game through a symlink, after a kill at the first write", Writer::Symlink, 0, true},
-        {"a game through a hard link, after a kill at the first write", Writer::HardLink, 0, true},
-        {"a text editor, after a kill at the first write", Writer::Editor, 0, true},
-        {"a game in the same folder, after a kill part way", Writer::SameFolder, 100, true},
-        {"a game through a symlink, after a kill part way", Writer::Symlink, 100, false},
-        {"a game through a hard link, after a kill part way", Writer::HardLink, 100, false},
+        {"a game in the same folder, after a kill at the first write", Writer::SameFolder, 0},
+        {"a game through a symlink, after a kill at the first write", Writer::Symlink, 0},
+        {"a game through a hard link, after a kill at the first write", Writer::HardLink, 0},
+        {"a text editor, after a kill at the first write", Writer::Editor, 0},
+        {"a game in the same folder, after a kill part way", Writer::SameFolder, 100},
+        {"a game through a symlink, after a kill part way", Writer::Symlink, 100},
+        {"a game through a hard link, after a kill part way", Writer::HardLink, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,16 +176,29 @@ TEST(CrashSafety, AWriterAfterAKilledSaveLosesNothing) {
             refused = AppendWrestler(other);
             break;
         case Writer::Symlink:
-        case Writer::HardLink:
+        case Writer::HardLink: {
             ASSERT_EQ(
                 c.writer == Writer::Symlink
                     ? ::symlink(QFile::encodeName(file).constData(), QFile::encodeName(shared).constData())
                     : ::link(QFile::encodeName(file).constData(), QFile::encodeName(shared).constData()),
                 0);
             SetRosterFolderForTesting(second);
+            const RosterNames listed = ReadRosterNames();
             refused = AppendWrestler(other);
+            if (c.writer == Writer::HardLink) {
+                EXPECT_TRUE(listed.names.isEmpty() && listed.problem &&
+                            listed.problem->message.contains(QStringLiteral("2 names (hard links)")) &&
+                            listed.problem->message.contains(QDir::toNativeSeparators(shared)))
+                    << (listed.problem ? listed.problem->message.toStdString() : "listed");
+                SetRosterFolderForTesting(first);
+                EXPECT_TRUE(ReadRosterNames().problem.has_value()) << "listed through the first name";
+                ASSERT_EQ(::unlink(QFile::encodeName(shared).constData()), 0); // one name again
+            } else {
+                EXPECT_EQ(Heads(listed.names).join(',').toStdString(), expected.join(',').toStdString());
+            }
             SetRosterFolderForTesting(first);
             break;
+        }
         case Writer::Editor: {
             QFile editor(file);
             ASSERT_TRUE(editor.open(QIODevice::Append));
@@ -166,19 +206,31 @@ TEST(CrashSafety, AWriterAfterAKilledSaveLosesNothing) {
             break;
         }
         }
-        EXPECT_EQ(refused.has_value(), !c.writerSaves) << (refused ? refused->toStdString() : "saved");
-        if (c.writerSaves)
+        const bool writerSaves = c.writer != Writer::HardLink;
+        EXPECT_EQ(refused.has_value(), !writerSaves) << (refused ? refused->toStdString() : "saved");
+        if (refused) {
+            EXPECT_TRUE(refused->contains(QStringLiteral("hard links")) &&
+                        refused->contains(QStringLiteral("Nothing was written: the file is as it was.")))
+                << refused->toStdString();
+        }
+        if (c.partial > 0 && writerSaves)
+            expected << savedRecord(1, 0).Name; // completed from its note first
+        if (writerSaves)
             expected << other.Name;
 
         const RosterNames read = ReadRosterNames();
         EXPECT_FALSE(read.problem) << qPrintable(read.problem->message);
         EXPECT_EQ(Heads(read.names).join(',').toStdString(), expected.join(',').toStdString());
         ASSERT_FALSE(AppendWrestler(savedRecord(3, 0)).has_value());
+        if (c.partial > 0 && !writerSaves)
+            expected << savedRecord(1, 0).Name;
         expected << savedRecord(3, 0).Name;
         const auto [names, problem] = wholeRecords(file);
         EXPECT_EQ(problem, "");
         EXPECT_EQ(names.join(',').toStdString(), expected.join(',').toStdString());
         EXPECT_EQ(QDir(first).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(), "wrs.dat");
+        EXPECT_EQ(QDir(second).entryList(QDir::Files | QDir::Hidden | QDir::System).join(' ').toStdString(),
+                  c.writer == Writer::Symlink ? "wrs.dat" : "");
     }
     SetRosterFolderForTesting(QString());
 }

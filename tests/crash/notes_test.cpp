@@ -49,7 +49,8 @@ struct Scene {
 struct Row {
     const char* what;
     std::function<void(const Scene&)> arrange; // writes the note, and changes the roster if needed
-    bool partLeft; // the roster keeps a part of the interrupted record, which no save may build on
+    const char* refused;       // the save is refused, saying this; nullptr when it goes through
+    bool completes = false;    // the note proves part of the interrupted record: the save completes it first
     bool unprivileged = false; // saved without privileges in a folder it cannot write, three times
 };
 
@@ -65,7 +66,7 @@ QByteArray oldNote(const char* numbers, const Scene& scene) {
 
 // Runs the saver for `saves` saves without any privilege: as root (the test's own user, so the saver
 // and its libraries stay reachable wherever the checkout lies) with every capability dropped, so the
-// folder's permissions hold for it as for any user.
+// folder's permissions hold for it as for any user. "" when every save went through, or what it said.
 std::string saveUnprivileged(const QString& folder, int run, int saves) {
     QProcess process;
     process.start(QStringLiteral("setpriv"),
@@ -83,20 +84,22 @@ std::string saveUnprivileged(const QString& folder, int run, int saves) {
 
 // Whatever lies beside the roster as its save note, one save keeps every whole record that existed
 // before the note, and a note is acted on only when it proves itself: it names this very file, its
-// numbers hold, the size before ends a whole record, and the file's bytes from there on are a strict
-// prefix of the record it was saving. Then that part is cut off and the new record follows the whole
-// ones; otherwise the note changes nothing, and a part left by someone else is refused by name.
+// numbers hold, the size before ends a whole record, and the file's bytes from there on are a part of
+// the record it was saving. Then that record is completed from the note and the new one follows it;
+// otherwise the note changes nothing, and a part left by someone else is refused by name. Something
+// that is not a note at the note's path (a folder, a link), or a note that cannot be removed, stops the
+// save: no save goes ahead without its own note.
 TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
     const Row rows[] = {
         {"the old form with a size before of 0",
-         [](const Scene& s) { writeAll(s.note, oldNote("0 999999", s)); }, false},
+         [](const Scene& s) { writeAll(s.note, oldNote("0 999999", s)); }, nullptr},
         {"the old form with a negative size before",
-         [](const Scene& s) { writeAll(s.note, oldNote("-5 999999", s)); }, false},
+         [](const Scene& s) { writeAll(s.note, oldNote("-5 999999", s)); }, nullptr},
         {"the old form with a size before inside a record",
-         [](const Scene& s) { writeAll(s.note, oldNote("200 99999", s)); }, false},
+         [](const Scene& s) { writeAll(s.note, oldNote("200 99999", s)); }, nullptr},
         {"numbers too large to hold",
          [](const Scene& s) { writeAll(s.note, "skarnox save note\n99999999999999999999 1 0 5 00\nabcde"); },
-         false},
+         nullptr},
         {"the note of a real save, about another file",
          [](const Scene& s) {
              SaveNote note = s.realNote();
@@ -104,7 +107,7 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
              s.cutShort(100);
              writeAll(s.note, EncodeSaveNote(note));
          },
-         true},
+         "incomplete wrestler"},
         {"a hash that does not match its bytes",
          [](const Scene& s) {
              QByteArray text = EncodeSaveNote(s.realNote());
@@ -113,27 +116,27 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
              s.cutShort(100);
              writeAll(s.note, text);
          },
-         true},
+         "incomplete wrestler"},
         {"a note cut short while it was written",
          [](const Scene& s) {
              s.cutShort(100);
              writeAll(s.note, EncodeSaveNote(s.realNote()).chopped(10));
          },
-         true},
+         "incomplete wrestler"},
         {"a size before inside the last whole record",
          [](const Scene& s) {
              const QByteArray end = s.whole.right(50);
              writeAll(s.note, EncodeSaveNote({s.identity, s.whole.size() - 50, s.whole.size() + 10,
                                               end + "0123456789"}));
          },
-         false},
+         nullptr},
         {"the whole last record as what was being saved, not a part of it",
          [](const Scene& s) {
              const QByteArray last = s.whole.right(s.interrupted.size());
              writeAll(s.note,
                       EncodeSaveNote({s.identity, s.whole.size() - last.size(), s.whole.size(), last}));
          },
-         false},
+         nullptr},
         {"a line end and a later whole record as what was being saved",
          [](const Scene& s) {
              ASSERT_FALSE(AppendWrestler(savedRecord(1, 0)).has_value());
@@ -141,7 +144,7 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
              writeAll(s.note, EncodeSaveNote({s.identity, s.whole.size() - 2,
                                               s.whole.size() + later.size() + 5, "\r\n" + later + "junk"}));
          },
-         false},
+         nullptr},
         {"bytes that differ from the part in the file",
          [](const Scene& s) {
              SaveNote note = s.realNote();
@@ -149,7 +152,7 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
              s.cutShort(100);
              writeAll(s.note, EncodeSaveNote(note));
          },
-         true},
+         "incomplete wrestler"},
         {"a symlink to a file outside the folder that holds a proving note",
          [](const Scene& s) {
              s.cutShort(100);
@@ -157,7 +160,7 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
              writeAll(outside, EncodeSaveNote(s.realNote()));
              ASSERT_TRUE(QFile::link(outside, s.note));
          },
-         true},
+         "holds something else"},
         {"a symlink to a file outside, in a folder the saver cannot write",
          [](const Scene& s) {
              const QString outside = s.folder + QStringLiteral("-outside");
@@ -165,7 +168,7 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
              ASSERT_EQ(::chown(QFile::encodeName(outside).constData(), 65534, 65534), 0);
              ASSERT_TRUE(QFile::link(outside, s.note));
          },
-         false, true},
+         "holds something else", false, true},
         {"a size before between two lines of the last record",
          [](const Scene& s) {
              // The last record's lines 5 to 10, then four more: one record's shape, but it starts mid-record.
@@ -176,14 +179,22 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
              writeAll(s.note, EncodeSaveNote({s.identity, at + 1, at + 1 + rest.size() + 12,
                                               rest + "a\r\nb\r\nc\r\nd\r\n"}));
          },
-         false},
-        {"a folder", [](const Scene& s) { ASSERT_TRUE(QDir().mkdir(s.note)); }, false},
+         nullptr},
+        {"a folder", [](const Scene& s) { ASSERT_TRUE(QDir().mkdir(s.note)); }, "holds something else"},
+        {"a stale note beside a whole record whose final CR LF an editor dropped",
+         [](const Scene& s) {
+             const QByteArray last = s.whole.right(s.interrupted.size());
+             writeAll(s.note,
+                      EncodeSaveNote({s.identity, s.whole.size() - last.size(), s.whole.size(), last}));
+             writeAll(s.roster, s.whole.chopped(2));
+         },
+         nullptr},
         {"the note of a real save cut short part way",
          [](const Scene& s) {
              s.cutShort(100);
              writeAll(s.note, EncodeSaveNote(s.realNote()));
          },
-         false},
+         nullptr, true},
         {"the note left by a real kill in the middle of a write",
          [](const Scene& s) {
              ASSERT_EQ(runSaver(s.folder, 7, Stop{0, {}, s.whole.size() + 1000}),
@@ -191,15 +202,16 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
              ASSERT_TRUE(QFileInfo::exists(s.note));
              ASSERT_EQ(QFileInfo(s.roster).size(), s.whole.size() + 1000);
          },
-         false},
+         nullptr, true},
         {"an old note that cannot be removed",
-         [](const Scene& s) { writeAll(s.note, oldNote("0 999999", s)); }, false, true},
+         [](const Scene& s) { writeAll(s.note, oldNote("0 999999", s)); }, "could not be removed", false,
+         true},
         {"a proving note that cannot be removed",
          [](const Scene& s) {
              s.cutShort(100);
              writeAll(s.note, EncodeSaveNote(s.realNote()));
          },
-         false, true},
+         "could not be removed", true, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -229,28 +241,40 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
         }
 
         QByteArray expected = scene.whole;
+        if (row.completes) {
+            expected += scene.interrupted;
+            names << savedRecord(7, 0).Name;
+        }
+        const auto saved = [&](int run, int saves) {
+            for (int save = 0; save < saves; ++save) {
+                expected += bytesOf(savedRecord(run, save));
+                names << savedRecord(run, save).Name;
+            }
+        };
+        std::string refusal;
         if (row.unprivileged) {
             // The folder is another user's, the roster and the note the player's (the saver runs as root
-            // without privileges): the note cannot be removed.
+            // without privileges): the note cannot be removed, nor a new one made.
             const QByteArray folder = QFile::encodeName(scene.folder);
             ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
             ASSERT_EQ(::chown(folder.constData(), 65534, 65534), 0);
-            ASSERT_EQ(saveUnprivileged(scene.folder, 8, 3), "");
-            for (int save = 0; save < 3; ++save) {
-                expected += bytesOf(savedRecord(8, save));
-                names << savedRecord(8, save).Name;
-            }
+            refusal = saveUnprivileged(scene.folder, 8, 3);
+            if (!row.refused)
+                saved(8, 3);
         } else {
             const auto refused = AppendWrestler(savedRecord(8, 0));
-            EXPECT_EQ(refused.has_value(), row.partLeft) << (refused ? refused->toStdString() : "saved");
-            if (row.partLeft) {
-                EXPECT_TRUE(refused->contains(QStringLiteral("incomplete wrestler")))
-                    << refused->toStdString();
+            refusal = refused ? refused->toStdString() : "";
+            if (!row.refused)
+                saved(8, 1);
+        }
+        if (row.refused) {
+            EXPECT_NE(refusal.find(row.refused), std::string::npos) << refusal;
+            EXPECT_NE(refusal.find(QFile::encodeName(scene.roster).toStdString()), std::string::npos)
+                << refusal;
+            if (!row.completes)
                 expected = before;
-            } else {
-                expected += bytesOf(savedRecord(8, 0));
-                names << savedRecord(8, 0).Name;
-            }
+        } else {
+            EXPECT_EQ(refusal, "");
         }
         EXPECT_TRUE(readAll(scene.roster) == expected) << "the roster's bytes";
         EXPECT_EQ(Heads(ReadRosterNames().names).join(',').toStdString(), names.join(',').toStdString());

@@ -5,17 +5,29 @@
 // number of saves, ends after them with status 0. A size limit of 0 is none.
 // With a size limit (RLIMIT_FSIZE) the kernel kills it with SIGXFSZ inside the write that would
 // take the roster past that size, after writing the bytes up to it.
+//   usage: roster_saver <folder> list
+// Prints the names the roster lists, one a line, then "problem: " and the list's problem if it has one.
 
 #include "savedrecord.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #ifndef _WIN32
 #include <sys/resource.h>
 #endif
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[2]) == "list") {
+        SetRosterFolderForTesting(QString::fromLocal8Bit(argv[1]));
+        const RosterNames listed = ReadRosterNames();
+        for (const ListedName& name : listed.names)
+            std::printf("%s\n", qPrintable(name.head));
+        if (listed.problem)
+            std::printf("problem: %s\n", qPrintable(listed.problem->message));
+        return 0;
+    }
     if (argc < 3 || argc > 5) {
         std::fprintf(stderr, "usage: roster_saver <folder> <run> [size limit] [saves]\n");
         return 2;

@@ -37,8 +37,14 @@ e2e_log() {
     printf '[%3d.%03ds] %s\n' $((ms / 1000)) $((ms % 1000)) "$*"
 }
 
+# Functions that a test adds to end what else it started; they run first, in the order added.
+E2E_CLEANUP_STEPS=()
+
 e2e_cleanup() {
-    local status=$?
+    local status=$? step
+    for step in "${E2E_CLEANUP_STEPS[@]}"; do
+        "$step" || true
+    done
     if [[ -n $E2E_GAME_PID ]] && kill -0 "$E2E_GAME_PID" 2>/dev/null; then
         kill -KILL "$E2E_GAME_PID" 2>/dev/null || true
         wait "$E2E_GAME_PID" 2>/dev/null || true

@@ -13,6 +13,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 using namespace platform;
@@ -311,3 +313,54 @@ TEST_F(PlatformFile, AFileHeldUnsharedIsInUse) {
     EXPECT_EQ(file.Open(Path("held"), OpenMode::Read), 0);
 }
 #endif
+// Readers share a lock that an appender's excludes, and either is given up by Unlock.
+TEST_F(PlatformFile, SharedLocksKeepOutAnExclusiveOneUntilReleased) {
+    Put("roster", "kept\r\n");
+    File first;
+    File second;
+    File appender;
+    ASSERT_EQ(first.Open(Path("roster"), OpenMode::Read), 0);
+    ASSERT_EQ(second.Open(Path("roster"), OpenMode::Read), 0);
+    ASSERT_EQ(appender.Open(Path("roster"), OpenMode::AppendExisting), 0);
+    EXPECT_EQ(first.LockShared(std::chrono::milliseconds(0)), 0);
+    EXPECT_EQ(second.LockShared(std::chrono::milliseconds(0)), 0);
+    EXPECT_EQ(appender.Lock(std::chrono::milliseconds(20)), EWOULDBLOCK);
+    EXPECT_EQ(first.Unlock(), 0);
+    EXPECT_EQ(appender.Lock(std::chrono::milliseconds(0)), EWOULDBLOCK);
+    EXPECT_EQ(second.Unlock(), 0);
+    EXPECT_EQ(appender.Lock(std::chrono::milliseconds(0)), 0);
+    EXPECT_EQ(first.LockShared(std::chrono::milliseconds(0)), EWOULDBLOCK);
+    EXPECT_EQ(appender.Unlock(), 0);
+    EXPECT_EQ(first.LockShared(std::chrono::milliseconds(0)), 0);
+}
+
+// The path of an open file is the file's own, and a file tells how many names it has.
+TEST_F(PlatformFile, AnOpenFileKnowsItsPathAndItsNames) {
+    Put("roster", "kept\r\n");
+    File file;
+    ASSERT_EQ(file.Open(Path("roster"), OpenMode::Read), 0);
+    QByteArray path;
+    ASSERT_EQ(file.FinalPath(path), 0);
+    EXPECT_EQ(QFileInfo(DecodePath(path)).canonicalFilePath(),
+              QFileInfo(dir.filePath(QStringLiteral("roster"))).canonicalFilePath());
+    FileStatus status;
+    ASSERT_EQ(file.Status(status), 0);
+    EXPECT_EQ(status.names, 1u);
+#ifdef _WIN32
+    ASSERT_TRUE(CreateHardLinkW(DecodePath(Path("second")).toStdWString().c_str(),
+                                DecodePath(Path("roster")).toStdWString().c_str(), nullptr));
+#else
+    ASSERT_EQ(::link(Path("roster").constData(), Path("second").constData()), 0);
+    // A path through a symlink into another folder resolves to the file's own.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("roster")), dir.filePath(QStringLiteral("elsewhere/link"))));
+    File linked;
+    ASSERT_EQ(linked.Open(Path("elsewhere/link"), OpenMode::Read), 0);
+    QByteArray through;
+    ASSERT_EQ(linked.FinalPath(through), 0);
+    EXPECT_EQ(through, path);
+#endif
+    ASSERT_EQ(file.Status(status), 0);
+    EXPECT_EQ(status.names, 2u);
+}

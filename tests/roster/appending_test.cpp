@@ -265,23 +265,28 @@ TEST(AppendWrestler, ReturnsTheSystemsReasonWhenTheFileCannotBeWritten) {
 }
 
 #ifndef _WIN32 // a file-size limit is POSIX's
-// A write cut short by the file size limit is cut back: not a byte of the partial record stays.
+// A write cut short by the file size limit is cut back: not a byte of the partial record stays. A
+// first save that fails leaves no roster behind, not even an empty one, and says the file is as it was.
 TEST(AppendWrestler, CutsAPartialWriteBack) {
-    // Each row: the roster before, and the room the size limit leaves after it. With a roster smaller
-    // than a save note, the note itself cannot be written either.
+    // Each row: the roster before (none when null), and the room the size limit leaves after it. With a
+    // roster smaller than a save note, the note itself cannot be written either, and nothing is.
     struct Case {
         const char* what;
         QByteArray before;
         qsizetype room;
+        const char* said;
     };
     const Case cases[] = {
-        {"room for part of the record", Fixture("whole.dat"), 7},
-        {"room for part of the note", QByteArray(), 7},
+        {"room for part of the record", Fixture("whole.dat"), 7, "File too large. The file is as it was."},
+        {"room for part of the note", QByteArray(""), 7, "cannot be made beside the roster file"},
+        {"no roster yet, room for part of the note", QByteArray(), 7,
+         "cannot be made beside the roster file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RosterFolder roster;
-        roster.write(c.before);
+        if (!c.before.isNull())
+            roster.write(c.before);
 
         rlimit saved{};
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -294,12 +299,13 @@ TEST(AppendWrestler, CutsAPartialWriteBack) {
         std::signal(SIGXFSZ, previousHandler);
 
         ASSERT_TRUE(error);
-        EXPECT_TRUE(error->contains(QStringLiteral("File too large. The file is as it was.")))
-            << error->toStdString();
+        EXPECT_TRUE(error->contains(QString::fromLatin1(c.said))) << error->toStdString();
+        EXPECT_TRUE(error->contains(QStringLiteral("The file is as it was."))) << error->toStdString();
         EXPECT_EQ(roster.bytes(), c.before);
+        EXPECT_EQ(QFileInfo::exists(roster.file()), !c.before.isNull());
         // A failed save leaves nothing beside the roster.
         EXPECT_EQ(QDir(roster.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{"wrs.dat"});
+                  c.before.isNull() ? QStringList{} : QStringList{"wrs.dat"});
         ASSERT_EQ(AppendWrestler(Sample()), std::nullopt); // and the next save works
         EXPECT_EQ(roster.bytes(), c.before + SampleBytes);
     }

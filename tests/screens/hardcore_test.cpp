@@ -2,6 +2,7 @@
 
 #include "roster/roster.h"
 #include "roster/showntext.h"
+#include "screens/announcer.h"
 #include "screens/clicklabel.h"
 #include "screens/hardcore.h"
 #include "screens/listbox.h"
@@ -120,15 +121,86 @@ TEST_F(MatchScreen, OpensWithThePanelListsBarsAndHeader) {
     EXPECT_FALSE(match->windowIcon().isNull());
 }
 
-// Tab runs List1, do1, Combo1, List2, then the log, which hands the focus straight back to List1.
-TEST_F(MatchScreen, TabFromTheMovesLandsOnTheLogWhichSendsTheFocusBack) {
+// Tab runs List1, do1, Combo1, List2, then on to List1 again, where the log would have sent it; Shift+Tab
+// on List1 stays there, as the log sent it back. The log never has the focus, so screen readers never
+// hear it; a click into it hands the focus to List1 too.
+TEST_F(MatchScreen, TabPassesTheLogByToTheCategories) {
+    QList<QWidget*> focused;
+    const auto watch =
+        QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) { focused << now; });
     const QList<QWidget*> order{match->List1, match->do1, match->Combo1, match->List2, match->List1};
     for (qsizetype i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), order[i]) << "step " << i;
     }
+    QTest::keyClick(match->List1, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), match->List1);
+    QObject::disconnect(watch);
+    EXPECT_FALSE(focused.contains(match->text1));
+
     QTest::mouseClick(match->text1->viewport(), Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), match->List1);
+}
+
+// Escape, wherever the focus is, leaves the match as "<-Leave Game" does; the screen says so to screen
+// readers.
+TEST_F(MatchScreen, EscapeLeavesTheMatchAsLeaveGameDoes) {
+    EXPECT_EQ(match->accessibleDescription(), QStringLiteral("Escape leaves the game."));
+    for (const char* control : {"List1", "do1", "Combo1", "List2"}) {
+        SCOPED_TRACE(control);
+        auto* fight = open<hardcore>(std::make_unique<AlwaysHits>());
+        Activate(fight);
+        auto* where = fight->findChild<QWidget*>(QString::fromLatin1(control));
+        ASSERT_NE(where, nullptr);
+        where->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(where, Qt::Key_Escape);
+        EXPECT_FALSE(fight->isVisible());
+        EXPECT_FALSE(OpenScreens().contains(fight));
+        FinishHandlers();
+    }
+    // The first match, never touched, and one fresh menu for each Escape.
+    ASSERT_EQ(OpenScreens().size(), 5);
+    EXPECT_EQ(OpenScreens().first(), match);
+    for (Screen* screen : OpenScreens().sliced(1)) {
+        EXPECT_NE(qobject_cast<Mains*>(screen), nullptr);
+    }
+}
+
+// The start of each turn says, once, what happened since the last: the new commentary lines (at the
+// first turn the opening lines), then both healths by name.
+TEST_F(MatchScreen, EachTurnSaysItsLinesAndBothHealthsOnce) {
+    QStringList said;
+    SetAnnouncementHookForTesting([&](const QString& message) { said.append(message); });
+    const auto saidAtTurn = [&] {
+        EXPECT_EQ(said.size(), 1);
+        const QString message = said.value(0);
+        said.clear();
+        // Qt 6.4 on AT-SPI: the category list, which has the focus, carries it as its description.
+        EXPECT_EQ(match->List1->accessibleDescription(), SendsAnnouncementEvents ? QString() : message);
+        return message;
+    };
+    // The screen was opened before the hook listened: open another one.
+    match = open<hardcore>(std::make_unique<AlwaysHits>());
+    Activate(match);
+    EXPECT_EQ(saidAtTurn(),
+              QStringLiteral("Exploding Barbed Wire Ladder Deathmatch: <b>Rex</b> vs Bull Varga. "
+                             "The Match starts! Your health 100, opponent's health 100."));
+    // Said once: the focus leaving the list takes it away.
+    QTest::keyClick(match->List1, Qt::Key_Tab);
+    EXPECT_TRUE(match->List1->accessibleDescription().isEmpty());
+    EXPECT_TRUE(said.isEmpty());
+
+    int theirs = 100;
+    for (int move = 1; move <= 25; ++move) { // past the clearing of a full log
+        SCOPED_TRACE(move);
+        choose("Strike", "Slap");
+        QTest::mouseClick(match->do1, Qt::LeftButton);
+        theirs -= 3;
+        EXPECT_EQ(match->Bar2->value(), theirs);
+        EXPECT_EQ(QApplication::focusWidget(), match->List1);
+        EXPECT_EQ(saidAtTurn(),
+                  QStringLiteral("<i>R</i> Slaps Bull. Your health 100, opponent's health %1.").arg(theirs));
+    }
 }
 
 // Typing into the log changes nothing.

@@ -1,8 +1,12 @@
 #include "screentest.h"
 
+#include "screens/about.h"
 #include "screens/clicklabel.h"
 #include "screens/mains.h"
+#include "screens/wedit.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 
 #include <QTest>
@@ -28,6 +32,22 @@ protected:
             colours.append(image.pixelColor(entry.x() - 40, entry.y()));
         }
         return colours;
+    }
+
+    // Whether each entry shows its focus mark as drawn: white dots along the top of its click area,
+    // which no oval reaches.
+    QList<bool> marked() {
+        const QImage image = menu->grab().toImage();
+        QList<bool> shown;
+        for (ClickLabel* area : {menu->Label9, menu->Label10, menu->Label11, menu->Label12}) {
+            const QRect box = area->geometry();
+            bool white = false;
+            for (int x = box.left(); x < box.left() + 12; ++x) {
+                white = white || image.pixelColor(x, box.top()) == QColor(Qt::white);
+            }
+            shown.append(white);
+        }
+        return shown;
     }
 
     void SetUp() override {
@@ -82,14 +102,93 @@ TEST_F(MainMenu, ExitEndsTheProgramWithTheMenuStillOpen) {
     EXPECT_TRUE(menu->isVisible());
 }
 
-// The menu is worked by mouse alone, and the click areas are named for screen readers.
-TEST_F(MainMenu, ClickAreasTakeNoFocusAndCarryTheEntryNames) {
+// The click areas take the focus from keys alone (a click moves none) and carry the entry names for
+// screen readers, which hear them as buttons.
+TEST_F(MainMenu, ClickAreasTakeTheFocusFromKeysAloneAndCarryTheEntryNames) {
     const std::pair<QWidget*, const char*> areas[] = {{menu->Label9, "Match"},
                                                       {menu->Label10, "Editor"},
                                                       {menu->Label11, "About"},
                                                       {menu->Label12, "Exit"}};
     for (const auto& [area, name] : areas) {
-        EXPECT_EQ(area->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(area->focusPolicy(), Qt::TabFocus);
         EXPECT_EQ(area->accessibleName(), QString::fromLatin1(name));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(area)->role(), QAccessible::Button);
     }
+    Activate(menu);
+    QTest::mouseClick(menu->Label12, Qt::LeftButton); // Exit, recorded: the menu stays
+    EXPECT_EQ(QApplication::focusWidget(), menu->Label9);
+}
+
+// Match has the focus when the menu opens, with no focus mark until a key is pressed.
+TEST_F(MainMenu, MatchHasTheFocusOnOpeningWithNoMarkBeforeAKey) {
+    Activate(menu);
+    EXPECT_EQ(QApplication::focusWidget(), menu->Label9);
+    for (ClickLabel* entry : {menu->Label9, menu->Label10, menu->Label11, menu->Label12}) {
+        EXPECT_FALSE(entry->focusMarkShown());
+    }
+    EXPECT_EQ(marked(), (QList<bool>{false, false, false, false}));
+    EXPECT_EQ(ovals(), (QList<QColor>{Yellow, Yellow, Yellow, Yellow}));
+}
+
+// Tab and the arrow keys go down the entries, Shift+Tab and the arrows up and left go back up, each
+// way round; the focused entry alone shows the mark, and the ovals keep their colours.
+TEST_F(MainMenu, TabShiftTabAndTheArrowsMoveOverTheEntries) {
+    Activate(menu);
+    ClickLabel* const entries[] = {menu->Label9, menu->Label10, menu->Label11, menu->Label12};
+    const std::pair<Qt::Key, int> steps[] = {
+        {Qt::Key_Tab, 1},     {Qt::Key_Tab, 2},     {Qt::Key_Tab, 3}, {Qt::Key_Tab, 0},
+        {Qt::Key_Backtab, 3}, {Qt::Key_Down, 0},    {Qt::Key_Up, 3},  {Qt::Key_Left, 2},
+        {Qt::Key_Right, 3},   {Qt::Key_Up, 2},      {Qt::Key_Up, 1},  {Qt::Key_Down, 2},
+        {Qt::Key_Backtab, 1}, {Qt::Key_Backtab, 0},
+    };
+    for (const auto& [key, to] : steps) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        ASSERT_EQ(QApplication::focusWidget(), entries[to]) << "key " << key;
+        QList<bool> expected{false, false, false, false};
+        expected[to] = true;
+        EXPECT_EQ(marked(), expected) << "key " << key;
+        EXPECT_EQ(ovals(), (QList<QColor>{Yellow, Yellow, Yellow, Yellow})) << "key " << key;
+    }
+}
+
+// The mouse keeps its colour rules whatever the keyboard did: keys move the focus and its mark, never
+// an oval's colour.
+TEST_F(MainMenu, KeysLeaveTheHoverColoursAlone) {
+    Activate(menu);
+    QTest::mouseMove(menu, PictureBetween); // the pointer may still be where an earlier test left it
+    QTest::mouseMove(menu, Entry[2]);
+    ASSERT_EQ(ovals(), (QList<QColor>{Yellow, Yellow, Red, Yellow}));
+    QTest::keyClick(menu->Label9, Qt::Key_Down);
+    QTest::keyClick(menu->Label10, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), menu->Label11);
+    EXPECT_EQ(marked(), (QList<bool>{false, false, true, false}));
+    EXPECT_EQ(ovals(), (QList<QColor>{Yellow, Yellow, Red, Yellow}));
+    QTest::mouseMove(menu, PictureBetween);
+    EXPECT_EQ(ovals(), (QList<QColor>{Yellow, Yellow, Yellow, Yellow}));
+    EXPECT_EQ(marked(), (QList<bool>{false, false, true, false}));
+}
+
+// Enter or Space on an entry does what its click does.
+TEST_F(MainMenu, EnterOrSpacePressesTheFocusedEntry) {
+    Activate(menu);
+    QTest::keyClick(menu->Label9, Qt::Key_Return); // Match, with no wrestlers yet
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, NoWrestlersMessage(QString()));
+    EXPECT_EQ(shown<Mains>(), menu);
+
+    QTest::keyClick(menu->Label12, Qt::Key_Enter); // Exit, on the keypad
+    EXPECT_EQ(ends, QList<int>{0});
+
+    QTest::keyClick(menu->Label10, Qt::Key_Space); // Editor
+    FinishHandlers();
+    wedit* editor = shown<wedit>();
+    ASSERT_NE(editor, nullptr);
+    CloseScreen(editor);
+    FinishHandlers();
+
+    Mains* again = open<Mains>();
+    Activate(again);
+    QTest::keyClick(again->Label11, Qt::Key_Return); // About
+    FinishHandlers();
+    EXPECT_NE(shown<about>(), nullptr);
 }

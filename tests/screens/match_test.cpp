@@ -53,6 +53,25 @@ TEST_F(MatchSetup, ListsAreSortedAndStartOnTheFirstTwoNames) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// Screen readers hear each drop-down's current entry with its label: on AT-SPI, where Qt 6.4 gives
+// Orca no value, as its description.
+TEST_F(MatchSetup, EachDropDownCarriesItsEntryForScreenReaders) {
+    writeRoster(Record(QStringLiteral("Ace")) + Record(QStringLiteral("Bull")));
+    Match* setup = fromMenu();
+    ASSERT_NE(setup, nullptr);
+    for (QComboBox* list : {setup->Combo1, setup->Combo2, setup->Combo3, setup->Combo4}) {
+        for (int entry : {1, 0}) {
+            list->setCurrentIndex(entry);
+#ifdef Q_OS_WIN
+            EXPECT_TRUE(list->accessibleDescription().isEmpty()); // UI Automation reads the value itself
+#else
+            EXPECT_EQ(list->accessibleDescription(), list->currentText());
+            EXPECT_FALSE(list->accessibleDescription().isEmpty());
+#endif
+        }
+    }
+}
+
 // A drop-down's list opens below its box, as a classic drop-down does, with rows of one height: the
 // menu-like list that opens over the box measures every entry first, half a second for a roster of
 // 100,000 wrestlers.

@@ -3,6 +3,7 @@
 #include "app/messagebox.h"
 #include "app/programend.h"
 #include "roster/roster.h"
+#include "screens/announcer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,6 +30,7 @@ void ScreenTest::TearDown() {
         CloseScreen(screen);
     }
     FinishHandlers();
+    SetAnnouncementHookForTesting({});
     SetMessageSinkForTesting({});
     SetProgramEndForTesting({});
     SetRosterFolderForTesting(QString());

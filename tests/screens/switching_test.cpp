@@ -174,6 +174,28 @@ TEST_F(Switching, MessageBoxShowsPlainTextUnderTheProgramTitle) {
     EXPECT_EQ(buttons.size(), 1);
 }
 
+// Once a real box has gone, the screen it lay over is the active window again, keys and all, with or
+// without a window manager to see to it (Match on the menu with no wrestlers, Enter on the box).
+TEST_F(Switching, AfterAMessageBoxTheScreenBeneathIsActiveAgain) {
+    SetMessageSinkForTesting({});
+    auto* menu = new Mains;
+    ShowScreen(menu);
+    Activate(menu);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen = true;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::keyClick(menu->Label9, Qt::Key_Return);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(menu, 1000));
+    EXPECT_EQ(QApplication::activeWindow(), menu);
+    EXPECT_EQ(QApplication::focusWidget(), menu->Label9);
+}
+
 // A message may quote a roster text of any length: each of its lines shows at most the limit, so a
 // hostile name cannot stall the box.
 TEST_F(Switching, AMessageIsShownWholeWhateverItsLength) {

@@ -1,6 +1,7 @@
 #include "screentest.h"
 
 #include "roster/roster.h"
+#include "screens/announcer.h"
 #include "screens/wedit.h"
 
 #include <QAccessible>
@@ -61,6 +62,56 @@ TEST_F(Editor, EachTextBoxShowsItsHintWhenFocused) {
     EXPECT_EQ(QApplication::focusWidget(), editor->Combo1);
     EXPECT_EQ(editor->t->text(), QStringLiteral("Example: 6'1 (no \"\")"));
     EXPECT_EQ(editor->t->textFormat(), Qt::PlainText);
+}
+
+// Screen readers speak each box's hint with the box, as its description; the label shows it as ever.
+TEST_F(Editor, EachTextBoxCarriesItsHintForScreenReaders) {
+    editor->Combo4->setCurrentIndex(1); // opens the manager-name box
+    for (QLineEdit* box :
+         {editor->Text1, editor->Text2, editor->Text3, editor->Text4, editor->Text5, editor->Text6}) {
+        box->setFocus(Qt::TabFocusReason);
+        EXPECT_FALSE(box->accessibleDescription().isEmpty());
+        EXPECT_EQ(box->accessibleDescription(), editor->t->text());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description),
+                  editor->t->text());
+    }
+}
+
+// Each drop-down's current entry is its description on AT-SPI, where Qt 6.4 gives Orca no value.
+TEST_F(Editor, EachDropDownCarriesItsEntryForScreenReaders) {
+    for (QComboBox* list : {editor->Combo1, editor->Combo2, editor->Combo3, editor->Combo4}) {
+        list->setCurrentIndex(2);
+#ifdef Q_OS_WIN
+        EXPECT_TRUE(list->accessibleDescription().isEmpty()); // UI Automation reads the value itself
+#else
+        EXPECT_EQ(list->accessibleDescription(), list->currentText());
+#endif
+    }
+}
+
+// A save is said to screen readers ("Wrestler saved."), each time, with nothing shown; a failed one
+// says nothing of the kind (its box says why).
+TEST_F(Editor, ASaveIsHeardAndNotSeen) {
+    QStringList said;
+    SetAnnouncementHookForTesting([&](const QString& message) { said.append(message); });
+    editor->Text1->setText(QStringLiteral("Rex"));
+    QTest::mouseClick(editor->Command1, Qt::LeftButton);
+    EXPECT_EQ(said, QStringList{"Wrestler saved."});
+    QTest::keyClick(editor->Command1, Qt::Key_Space);
+    EXPECT_EQ(said, (QStringList{"Wrestler saved.", "Wrestler saved."}));
+    // The announcer draws nothing and takes no click: the screen looks the same without it.
+    auto* announcer = editor->findChild<Announcer*>();
+    ASSERT_NE(announcer, nullptr);
+    EXPECT_TRUE(announcer->size().isEmpty());
+    EXPECT_TRUE(announcer->testAttribute(Qt::WA_TransparentForMouseEvents));
+    const QImage withIt = editor->grab().toImage();
+    announcer->hide();
+    EXPECT_EQ(editor->grab().toImage(), withIt);
+    if constexpr (!SendsAnnouncementEvents) {
+        EXPECT_EQ(announcer->accessibleName(), QStringLiteral("Wrestler saved."));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(announcer)->role(), QAccessible::Notification);
+    }
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 // The screen opens on the name box with its hint, the four lists on their first items.

@@ -1,6 +1,8 @@
 // libFuzzer target over the roster reader, the code decoder and the save note's parser: any bytes at all
 // must split into lines that put the input back together, give names only for whole records, stop at the
-// first line longer than the limit, be a note only when they are one exactly, and never crash.
+// first line longer than the limit, be a note only when they are one exactly, count the same a block at
+// a time, and never crash.
+#include "files/linecount.h"
 #include "files/linereader.h"
 #include "files/savenote.h"
 #include "files/windows1252.h"
@@ -117,6 +119,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (brokenTail)
         Check(read.problem->kind == RosterProblem::Kind::BrokenTail &&
               read.problem->line == brokenTail->line);
+
+    // The save's check, counted a block at a time (small blocks, so their edges fall everywhere), finds
+    // the same broken tail.
+    for (const std::int64_t block : {1, 7, 64}) {
+        qsizetype offset = 0;
+        const LineCount count = CountLines(
+            [&](char* to, std::int64_t max) -> std::int64_t {
+                const qsizetype n = std::min<qsizetype>(max, bytes.size() - offset);
+                std::copy_n(bytes.data() + offset, n, to);
+                offset += n;
+                return n;
+            },
+            RecordLines, LongestLine, block);
+        Check(count.error == 0 && count.overlongLine == 0 && count.lines == lines.size());
+        const auto counted = BrokenTailOf(count.lines, count.tailEmpty);
+        Check(counted.has_value() == brokenTail.has_value() &&
+              (!counted ||
+               (counted->line == brokenTail->line && counted->onlyEmptyLines == brokenTail->onlyEmptyLines)));
+    }
 
     for (const QByteArray& line : lines) {
         const QString text = DecodeWindows1252(line);

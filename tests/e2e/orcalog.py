@@ -1,0 +1,96 @@
+#!/usr/bin/python3
+"""Reads what Orca spoke from its debug log (each `SPEECH OUTPUT: '...'` line is one utterance sent to
+speech; an utterance that holds a line break goes on over the following lines).
+
+  orcalog.py count <log>
+      prints how many utterances the log holds so far
+  orcalog.py lines <log> [<from>]
+      prints the utterances after the first <from>, one a line
+  orcalog.py wait <log> <from> <seconds> <phrase>...
+      waits until the utterances after the first <from> hold the phrases in this order, each within
+      one utterance (a phrase "re:<regex>" is a Python regular expression that must match a whole
+      utterance); prints those utterances. Exits 1 after <seconds> with what was heard.
+  orcalog.py last <log>
+      prints the last utterance
+"""
+
+import re
+import sys
+import time
+
+MARK = " - SPEECH OUTPUT: '"
+# The voice Orca spoke with follows the closing quote: {'established': False}, or a fuller dict.
+END = re.compile(r"' ?\{.*\}\s*$")
+
+
+def utterances(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as log:
+            text = log.read()
+    except FileNotFoundError:
+        return []
+    said = []
+    current = None
+    for line in text.split("\n"):
+        if current is None:
+            at = line.find(MARK)
+            if at < 0:
+                continue
+            current = line[at + len(MARK):]
+        else:
+            current += "\n" + line
+        end = END.search(current)
+        if end:
+            said.append(current[: end.start()].strip())
+            current = None
+    return said  # an utterance still being written is left out
+
+
+def matches(phrase, utterance):
+    if phrase.startswith("re:"):
+        return re.fullmatch(phrase[3:], utterance, re.DOTALL) is not None
+    return phrase in utterance
+
+
+def heard_in_order(said, phrases):
+    i = 0
+    for utterance in said:
+        if i < len(phrases) and matches(phrases[i], utterance):
+            i += 1
+    return i == len(phrases), i
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "count":
+        print(len(utterances(argv[2])))
+    elif len(argv) in (3, 4) and argv[1] == "lines":
+        for utterance in utterances(argv[2])[int(argv[3]) if len(argv) == 4 else 0 :]:
+            print(utterance)
+    elif len(argv) == 3 and argv[1] == "last":
+        said = utterances(argv[2])
+        print(said[-1] if said else "")
+    elif len(argv) >= 6 and argv[1] == "wait":
+        path, start, seconds, phrases = argv[2], int(argv[3]), float(argv[4]), argv[5:]
+        deadline = time.monotonic() + seconds
+        while True:
+            said = utterances(path)[start:]
+            done, count = heard_in_order(said, phrases)
+            if done:
+                for utterance in said:
+                    print(utterance)
+                return 0
+            if time.monotonic() > deadline:
+                print(f"orcalog: not heard within {seconds:g}s: {phrases[count]!r}", file=sys.stderr)
+                print("orcalog: heard instead:", file=sys.stderr)
+                for utterance in said:
+                    print(f"  {utterance!r}", file=sys.stderr)
+                return 1
+            time.sleep(0.05)
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
