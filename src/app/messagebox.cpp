@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 
 #include <memory>
 
@@ -61,6 +62,10 @@ std::unique_ptr<QMessageBox> NewMessageBox(const QString& text, QWidget* parent)
     box->setText(WithLineBreakChances(text));
     box->setIcon(QMessageBox::NoIcon);
     box->setStandardButtons(QMessageBox::Ok);
+    // Screen readers present the box as an alert with its text, unless the key that opened it is let
+    // go in between: Orca then takes the box for the window that was active already and says only the
+    // focused button. The button carries the text too, so it is never missed.
+    box->button(QMessageBox::Ok)->setAccessibleDescription(text);
     return box;
 }
 

@@ -138,18 +138,15 @@ void Mains::Label9_Click() {
         ShowMessage(NoWrestlersMessage(nothingSaved ? QString() : roster.problem->message));
         return;
     }
-    CloseScreen(this);
-    ShowScreen(new Match(std::move(roster)));
+    SwitchScreen(this, new Match(std::move(roster)));
 }
 
 void Mains::Label10_Click() {
-    CloseScreen(this);
-    ShowScreen(new wedit);
+    SwitchScreen(this, new wedit);
 }
 
 void Mains::Label11_Click() {
-    CloseScreen(this);
-    ShowScreen(new about);
+    SwitchScreen(this, new about);
 }
 
 void Mains::Label12_Click() {

@@ -1,5 +1,6 @@
 #include "app/messagebox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -58,5 +59,20 @@ TEST(MessageBox, ALongPathWrapsInsideABoxOfReasonableWidth) {
     EXPECT_GE(label->height(), label->heightForWidth(label->width()));
     EXPECT_LE(label->geometry().right(), box->width());
     EXPECT_GE(label->height(), 5 * label->fontMetrics().height()) << "the path is on several lines";
+    box->close();
+}
+
+// A screen reader that misses the box's own announcement (the key that opened it let go late) still
+// reads the whole text with the button that has the focus, without the places to break.
+TEST(MessageBox, TheFocusedButtonCarriesTheWholeText) {
+    const QString text = QStringLiteral("The roster C:\\Users\\player\\AppData\\Local\\SkarnoxGames\\wrs.dat "
+                                        "is in use by another program.");
+    std::unique_ptr<QMessageBox> box = NewMessageBox(text);
+    box->show();
+    QApplication::processEvents();
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(box->focusWidget(), ok);
+    EXPECT_EQ(ok->accessibleDescription(), text);
     box->close();
 }
