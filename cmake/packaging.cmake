@@ -28,6 +28,18 @@ install(FILES ${SKARNOX_METAINFO_FILE} DESTINATION share/metainfo)
 
 include(${CMAKE_CURRENT_LIST_DIR}/install-roster.cmake)
 
+# The archive carries the libraries a desktop cannot be assumed to have (packaging/bundle-libraries.sh):
+# the game finds them in lib/ beside it through a DT_RPATH, which also covers their own dependencies.
+if(SKARNOX_BUNDLE_LIBRARIES)
+    set_target_properties(skarnox PROPERTIES INSTALL_RPATH "\$ORIGIN/lib")
+    target_link_options(skarnox PRIVATE "LINKER:--disable-new-dtags")
+    string(CONFIGURE [[
+        execute_process(COMMAND bash "@PROJECT_SOURCE_DIR@/packaging/bundle-libraries.sh"
+                                "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}" COMMAND_ERROR_IS_FATAL ANY)
+    ]] skarnox_bundle @ONLY)
+    install(CODE "${skarnox_bundle}")
+endif()
+
 set(CPACK_PACKAGE_NAME skarnox)
 set(CPACK_PACKAGE_VENDOR "The Skarnox developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "A hardcore wrestling match told as text commentary")

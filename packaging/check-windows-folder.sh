@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Checks an unpacked Windows game folder: exactly the expected files; a windowed x86-64 exe with its
-# icon and version information; every binary stripped; every DLL a binary imports either beside it
-# or a part of Windows (looked up in a Wine prefix's system32); the starter roster unchanged.
+# Checks an unpacked Windows game folder: exactly the expected files, at short flat paths, the licences
+# only of what is shipped; every text file with CR LF line ends, and a README for players that says
+# which Windows it needs and where the roster is; a windowed x86-64 exe with its icon and version
+# information; every binary stripped; every DLL a binary imports either beside it or a part of Windows
+# (looked up in a Wine prefix's system32); the starter roster unchanged.
 #   usage: check-windows-folder.sh <folder> <version> <starter roster> <wine prefix>
 set -euo pipefail
 
@@ -11,20 +13,32 @@ fail() {
     exit 1
 }
 
-expected=(skarnox.exe wrs.dat README.md LICENSE LICENSE.LiberationFonts
+expected=(skarnox.exe wrs.dat README.txt LICENSE.txt
     Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll
-    libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll
-    licenses/mingw-w64-gcc.txt licenses/mingw-w64.txt
-    licenses/qt/LGPL-3.0-only.txt licenses/qt/GPL-3.0-only.txt)
+    libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+# The licences (cmake/packaging-windows.cmake): flat, one per part shipped.
+for licence in qt-lgpl-3.0 qt-gpl-3.0 qt-webgradients zlib pcre2 pcre2-sljit double-conversion easing tinycbor \
+    blake2 sha3-endian sha3-keccak rfc6234 siphash unicode freetype freetype-bdf freetype-pcf freetype-zlib \
+    harfbuzz libpng md4c icc-srgb aglfn image-scaling region-x-consortium mingw-w64-gcc mingw-w64 liberation-fonts; do
+    expected+=("licenses/$licence.txt")
+done
 missing=()
 for file in "${expected[@]}"; do
     [[ -f $folder/$file ]] || missing+=("$file")
 done
 [[ ${#missing[@]} -eq 0 ]] || fail "missing: ${missing[*]}"
-# Nothing else, but for the further licence texts of Qt and of the code it bundles.
-extra=$(cd "$folder" && find . -type f | sed 's|^\./||' | grep -v '^licenses/qt/' |
-    grep -vxF -f <(printf '%s\n' "${expected[@]}") || true)
+extra=$(cd "$folder" && find . -type f | sed 's|^\./||' | grep -vxF -f <(printf '%s\n' "${expected[@]}") || true)
 [[ -z $extra ]] || fail "unexpected files: $extra"
+# Short, flat paths, as Windows' own tools show them without trouble.
+long=$(cd "$folder" && find . -mindepth 1 | sed 's|^\./||' | awk -F/ 'NF > 2 || length($0) > 40' || true)
+[[ -z $long ]] || fail "paths deeper than a folder or longer than 40 characters: $long"
+# Every text file with Windows' line ends, CR LF, and no line end alone.
+while read -r text; do
+    lines=$(tr -cd '\n' <"$folder/$text" | wc -c)
+    [[ $lines -gt 0 && $(grep -c $'\r$' "$folder/$text") -eq $lines ]] || fail "$text does not have CR LF line ends"
+done < <(cd "$folder" && find . -name '*.txt' | sed 's|^\./||')
+grep -q 'Windows 10' "$folder/README.txt" || fail "README.txt does not say which Windows it needs"
+grep -qF '%LOCALAPPDATA%\Skarnox\wrs.dat' "$folder/README.txt" || fail "README.txt does not say where the roster is"
 
 cmp -s "$folder/wrs.dat" "$starter" || fail "wrs.dat is not the starter roster"
 

@@ -36,6 +36,7 @@ mkdir -p "$work"
 # Debian's source package, its patches applied by apt-get source.
 (cd "$work" && apt-get source -qq qt6-base >/dev/null 2>&1)
 src=$(ls -d "$work"/qt6-base-*/ | head -n 1)
+src=${src%/} # no trailing slash: the licences below keep their paths inside the source
 if ! grep -q "^set(QT_REPO_MODULE_VERSION \"$version\")" "$src/.cmake.conf"; then
     echo "build-qt-mingw.sh: Debian's qt6-base is not Qt $version" >&2
     exit 1
@@ -61,8 +62,9 @@ cmake --install "$work/build" >"$work/install.log" 2>&1 || {
     tail -n 40 "$work/install.log" >&2
     exit 1
 }
-# The licence texts of Qt and of the code it bundles, for the Windows folder: Qt's own, and each
-# licence file that a bundled library's qt_attribution.json names, under its path in the source.
+# The licence texts of Qt and of the code it bundles: Qt's own, and each licence file that a bundled
+# library's qt_attribution.json names, under its path in the source. The Windows folder takes those of
+# the parts it ships (cmake/packaging-windows.cmake).
 cp -r "$src/LICENSES" "$prefix/LICENSES"
 find "$src/src" -name qt_attribution.json | while read -r attribution; do
     folder=$(dirname "$attribution")

@@ -19,7 +19,9 @@ if [[ ! -f build/CMakeCache.txt ]]; then
     cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF >/dev/null
 fi
 host_tools=(skarnox_svg2png skarnox_makeico)
-grep -q '^BUILD_TESTING:BOOL=ON' build/CMakeCache.txt && host_tools+=(skarnox_grab)
+# With the tests: the grab tool they look with, and the Linux game whose text the Windows game's is
+# compared with.
+grep -q '^BUILD_TESTING:BOOL=ON' build/CMakeCache.txt && host_tools+=(skarnox_grab skarnox)
 cmake --build build --target "${host_tools[@]}"
 
 "$qt/bin/qt-cmake" -S . -B build-windows -G Ninja \

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a group of tasks needs, skipping those already present.
-#   usage: scripts/deps.sh build|test|release|windows ...
+#   usage: scripts/deps.sh build|test|release|deb|windows ...
 # Works as root, or as a user with sudo. Safe to run again: it installs only what is missing.
 set -euo pipefail
 
@@ -10,6 +10,9 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-qp
 test_packages=(clang-format libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev valgrind
     xvfb xauth xdotool x11-utils dbus-daemon at-spi2-core python3-pyatspi orca openbox)
 release_packages=(desktop-file-utils appstream file)
+# The Debian package (scripts/release-deb.sh): debhelper builds it, lintian checks it; debootstrap makes
+# the fresh Debian that the archive and the package are tried in (tests/e2e/chroot.sh).
+deb_packages=(debhelper dpkg-dev lintian debootstrap)
 # The Windows build: the MinGW-w64 cross compiler, Wine to test under, dpkg-dev for qtbase's source
 # (apt-get source), unzip to check the portable zip, and the French keyboard layout the Windows
 # end-to-end test types é with (xkb-data, with setxkbmap).
@@ -22,9 +25,10 @@ for group in "$@"; do
     build) wanted+=("${build_packages[@]}") ;;
     test) wanted+=("${test_packages[@]}") ;;
     release) wanted+=("${release_packages[@]}") ;;
+    deb) wanted+=("${deb_packages[@]}") ;;
     windows) wanted+=("${windows_packages[@]}") ;;
     *)
-        echo "deps.sh: unknown group '$group' (build, test, release or windows)" >&2
+        echo "deps.sh: unknown group '$group' (build, test, release, deb or windows)" >&2
         exit 2
         ;;
     esac

@@ -4,7 +4,9 @@
 #   2. the zip unpacked into an empty folder holds exactly the expected files, the exe is a windowed
 #      program with its icon and version information, every binary is stripped and finds its DLLs;
 #   3. under Wine, in Xvfb, the unpacked game started from its folder without a roster reaches its
-#      menu, and a wrestler saved in the editor creates wrs.dat beside it.
+#      menu, and a wrestler saved in the editor creates wrs.dat beside it;
+#   4. the unpacked game in a folder it cannot write (as root, without root's privileges) plays with
+#      the player's own roster, %LOCALAPPDATA%\Skarnox\wrs.dat, started as a copy of the folder's.
 #   usage: scripts/release-windows.sh [--built]      --built: the build is done (scripts/test.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,7 +39,11 @@ bash scripts/wine-session.sh start "$prefix"
 bash packaging/check-windows-folder.sh "$game" "$version" assets/wrs.dat "$prefix"
 
 step "start the unpacked game under Wine, without a roster"
-WINEPREFIX=$prefix WINEDEBUG=-all bash tests/e2e/windows.sh wine "$PWD/build-windows/tests/winstyle.exe" "$game" \
-    "$PWD/assets/wrs.dat" "$PWD/build/tests/e2e/skarnox_grab" "$PWD/build-windows/screens"
+e2e=(bash tests/e2e/windows.sh wine "$PWD/build-windows/tests/winstyle.exe" "$game" "$PWD/assets/wrs.dat"
+    "$PWD/build/tests/e2e/skarnox_grab" "$PWD/build-windows/screens")
+WINEPREFIX=$prefix WINEDEBUG=-all "${e2e[@]}"
+
+step "the unpacked game in a folder it cannot write: the player's own roster"
+WINEPREFIX=$prefix WINEDEBUG=-all "${e2e[@]}" readonly
 
 step "done: $archive ($(du -h "$archive" | cut -f1))"

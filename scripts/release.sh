@@ -3,7 +3,10 @@
 #   1. a Release build in build-release/, packed by CPack (TGZ);
 #   2. the archive unpacked into an empty folder holds every file (icons at their sizes), the
 #      launcher and the AppStream data pass desktop-file-validate and appstreamcli;
-#   3. the binary finds all its libraries, and the unpacked game starts and shows its menu in Xvfb.
+#   3. the binary finds all its libraries: those it carries in the folder (Qt, libstdc++ and the rest),
+#      the desktop's base in the system; the highest GLIBC_ and GLIBCXX_ versions needed are printed;
+#   4. the unpacked game starts and shows its menu in Xvfb.
+# tests/e2e/chroot.sh then plays it in a fresh Debian that has only the desktop's base.
 #   usage: scripts/release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,6 +36,8 @@ if ldd "$game/skarnox" | grep 'not found'; then
     echo "release.sh: the binary misses libraries" >&2
     exit 1
 fi
+step "the libraries it carries"
+bash packaging/check-libraries.sh "$game"
 
 step "start the unpacked game in Xvfb"
 status=0

@@ -4,11 +4,13 @@
 #   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/,
 #      then valgrind memcheck over a headless match and a save-and-load cycle (scripts/valgrind.sh);
 #   3. the libFuzzer targets for a bounded number of runs in build-fuzz/, when clang is present;
-#   4. the Windows game cross-built in build-windows/ (scripts/build-windows.sh; the first run builds
+#   4. the Linux archive (scripts/release.sh) and the Debian package (scripts/release-deb.sh), each
+#      then played in a fresh Debian 12 (tests/e2e/installed.sh; needs root, or sudo);
+#   5. the Windows game cross-built in build-windows/ (scripts/build-windows.sh; the first run builds
 #      Qt for MinGW-w64 into the cache folder), its tests and the game itself run under Wine, and
 #      its portable zip checked (scripts/release-windows.sh).
 # In CI (CI=true) warnings are errors.
-#   usage: scripts/test.sh [--native]   (--native leaves out step 4, for a quick local run; CI runs all)
+#   usage: scripts/test.sh [--native]   (--native leaves out step 5, for a quick local run; CI runs all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +24,7 @@ case "${1:-}" in
     ;;
 esac
 
-groups=(build test release)
+groups=(build test release deb)
 $native_only || groups+=(windows)
 bash scripts/deps.sh "${groups[@]}"
 jobs=$(nproc)
@@ -51,6 +53,28 @@ if command -v clang++ >/dev/null; then
     cmake --build build-fuzz -j "$jobs" --target fuzzers
     ctest --test-dir build-fuzz --output-on-failure -L fuzz --timeout 900
 fi
+
+step "Linux archive (build-release/)"
+bash scripts/release.sh
+
+step "Debian package (build-deb/)"
+bash scripts/release-deb.sh
+
+# Each in a fresh Debian 12 (debootstrap, chroot and mount need root: through sudo when not root).
+version=$(sed -n 's/^project(Skarnox VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+as_root=()
+[[ $(id -u) -ne 0 ]] && as_root=(sudo --preserve-env=CI,SKARNOX_CACHE)
+installed() { # <archive or package> <case>
+    local status=0
+    "${as_root[@]}" bash tests/e2e/installed.sh "$1" assets/wrs.dat build/tests/e2e/skarnox_grab build/screens "$2" ||
+        status=$?
+    [[ $status -eq 77 ]] && echo "installed.sh: skipped (needs root and debootstrap)" && return 0
+    return "$status"
+}
+step "the Linux archive in a fresh Debian 12 with only the desktop's base"
+installed "build-release/skarnox-$version-linux-x86_64.tar.gz" tarball
+step "the Debian package installed into a fresh Debian 12, played, removed"
+installed "build-deb/skarnox_${version}-1_$(dpkg --print-architecture).deb" deb
 
 if $native_only; then
     step "all native tests passed (the Windows leg was left out)"

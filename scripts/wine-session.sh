@@ -60,6 +60,13 @@ start)
         setsid wineserver -p </dev/null >/dev/null 2>&1
     fi
     timeout 300 setsid wine wineboot </dev/null >/dev/null 2>&1
+    # Xvfb has no window manager. Wine's X11 driver lets one manage each window with a caption (a
+    # message box), and after mapping such a window and before unmapping it waits up to 2 s for the
+    # window manager to have taken it: with none, every message box costs 2 s in which the screen below
+    # neither repaints nor takes a click. Managed=N is Wine's setting for that (winecfg: "Allow the
+    # window manager to control the windows" off): Wine places every window itself, as with no window
+    # manager it does anyway. Windows itself, and Wine under a desktop's window manager, never wait.
+    timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
     settle
     ;;
 esac

@@ -13,7 +13,8 @@
 int main(int argc, char** argv) {
     // A save past a file-size limit must fail with a message, not end the game in the middle of it.
     platform::IgnoreFileSizeSignal();
-    ProgramFolder(); // found now, before anyone can replace the program file
+    ProgramFolder();      // found now, before anyone can replace the program file
+    ChosenRosterFolder(); // and where the roster is: decided once, now
     if (const std::optional<QString> none = ChooseDisplay()) {
         std::fprintf(stderr, "%s\n", none->toLocal8Bit().constData());
         return 1;

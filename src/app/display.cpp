@@ -53,7 +53,13 @@ void HoldOrStop(QtMsgType type, const QMessageLogContext& context, const QString
 
 std::optional<QString> ChooseDisplay() {
 #ifdef Q_OS_WIN
-    return std::nullopt; // a Windows program always runs on its desktop
+    // A Windows program always runs on its desktop. Its text is drawn by Qt's FreeType engine over the
+    // embedded fonts, smooth at every scale as on Linux: the default engine draws these fonts unsmoothed,
+    // unevenly spaced at 96 dpi.
+    if (!IsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+    }
+    return std::nullopt;
 #endif
     if (IsSet("QT_QPA_PLATFORM")) {
         return std::nullopt;

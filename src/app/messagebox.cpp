@@ -4,6 +4,9 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+
+#include <memory>
 
 namespace {
 
@@ -13,6 +16,58 @@ std::function<void(const QString&)>& MessageSink() {
 }
 
 } // namespace
+
+QString WithLineBreakChances(const QString& text) {
+    // A zero-width space is a place where a line may break, and draws nothing.
+    constexpr char16_t chance = u'\u200b';
+    constexpr qsizetype longWord = 24;
+    constexpr int longestRun = 32;
+    QString broken;
+    broken.reserve(text.size() + text.size() / 16);
+    qsizetype word = 0; // where the word that holds text[i] begins
+    qsizetype end = 0;  // where it ends, once known
+    int run = 0;        // characters since the last place to break
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        broken += c;
+        if (c.isSpace()) {
+            word = i + 1;
+            run = 0;
+            continue;
+        }
+        ++run;
+        if (end <= i) { // a new word: where it ends
+            end = i + 1;
+            while (end < text.size() && !text[end].isSpace())
+                ++end;
+        }
+        // Only long words, such as paths: never inside a surrogate pair, nor before a mark that belongs
+        // to this character, nor at a word's end.
+        if (end - word <= longWord || end == i + 1 || c.isHighSurrogate() || text[i + 1].isMark())
+            continue;
+        if (c == u'/' || c == u'\\' || run >= longestRun) {
+            broken += QChar(chance);
+            run = 0;
+        }
+    }
+    return broken;
+}
+
+std::unique_ptr<QMessageBox> NewMessageBox(const QString& text, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(QString::fromLatin1(ProgramTitle));
+    box->setTextFormat(Qt::PlainText);
+    // A long path would widen the box to the whole screen and be cut off: it wraps inside the box's
+    // usual width instead (half the screen, at most 500 pixels), and is shown whole.
+    box->setText(WithLineBreakChances(text));
+    box->setIcon(QMessageBox::NoIcon);
+    box->setStandardButtons(QMessageBox::Ok);
+    // Screen readers present the box as an alert with its text, unless the key that opened it is let
+    // go in between: Orca then takes the box for the window that was active already and says only the
+    // focused button. The button carries the text too, so it is never missed.
+    box->button(QMessageBox::Ok)->setAccessibleDescription(text);
+    return box;
+}
 
 void ShowMessage(const QString& message) {
     // Whoever quotes a roster text in a message shortens it (ShownText), so the reason is never cut.
@@ -30,13 +85,8 @@ void ShowMessage(const QString& message) {
         }
     }
     const QPointer<QWidget> beneath = over;
-    QMessageBox box(over);
-    box.setWindowTitle(QString::fromLatin1(ProgramTitle));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    box.setIcon(QMessageBox::NoIcon);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    std::unique_ptr<QMessageBox> box = NewMessageBox(text, over);
+    box->exec();
     // Without a window manager no window would be active once the box has gone, and keys would go
     // nowhere: the screen beneath takes the keyboard back (with one, it already has).
     if (beneath && beneath->isVisible()) {

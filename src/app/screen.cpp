@@ -71,6 +71,11 @@ void CloseScreen(Screen* screen) {
     screen->deleteLater();
 }
 
+void SwitchScreen(Screen* from, Screen* to) {
+    CloseScreen(from);
+    ShowScreen(to);
+}
+
 QList<Screen*> OpenScreens() {
     return ScreensShown();
 }

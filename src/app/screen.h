@@ -39,5 +39,11 @@ QPoint PlacedOnDisplay(QSize frame, const QRect& available);
 // close its own screen and still run to its end.
 void CloseScreen(Screen* screen);
 
+// Closes one screen and shows the next in its place. The next is built by the caller, before the
+// call, while the one it replaces is still shown: a screen reader that sees the old window go takes
+// the next thing it hears of the program for the new screen's focus, and building a screen sends
+// events of its own (a text box's caret) that would take that place silently.
+void SwitchScreen(Screen* from, Screen* to);
+
 // The screens shown and not yet closed, oldest first.
 QList<Screen*> OpenScreens();

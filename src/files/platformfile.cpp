@@ -8,6 +8,10 @@
 
 namespace platform {
 
+#ifdef _WIN32
+QString WindowsWords(int errnum); // platformfile_windows.cpp
+#endif
+
 File::File(File&& other) noexcept : handle(std::exchange(other.handle, -1)) {}
 
 File& File::operator=(File&& other) noexcept {
@@ -24,15 +28,12 @@ QString SystemReason(int errnum) {
         return QStringLiteral("it is not a regular file (a device, a pipe or the like)");
     case FileKeptBeingReplaced:
         return QStringLiteral("the file kept being replaced by another one");
-#ifdef _WIN32
-    // Windows' C library has numbers for these, but no words.
-    case EWOULDBLOCK:
-        return QStringLiteral("Resource temporarily unavailable");
-    case ELOOP:
-        return QStringLiteral("Too many levels of symbolic links");
-#endif
     default:
+#ifdef _WIN32
+        return WindowsWords(errnum);
+#else
         return QString::fromStdString(std::generic_category().message(errnum));
+#endif
     }
 }
 

@@ -22,9 +22,15 @@ inline constexpr char PathSeparator = '/';
 #endif
 
 // Failures of our own, beside the errno values: the file is a device, a pipe or the like; the file at
-// the path kept being replaced by another one (ESTALE, which Windows' C library lacks).
+// the path kept being replaced by another one (ESTALE, which Windows' C library lacks); the file is in
+// use by another program.
 inline constexpr int NotARegularFile = -1;
 inline constexpr int FileKeptBeingReplaced = -2;
+// Windows only: another program holds the file open and shares it with no one (a sharing violation).
+inline constexpr int FileInUse = -3;
+// Windows only: a Windows error with no errno of its own is WindowsErrorBase minus its number, so that its
+// own words can be shown.
+inline constexpr int WindowsErrorBase = -0x10000;
 
 // Which file an open handle or a path leads to, whatever the path it was reached by.
 struct FileIdentity {
@@ -120,7 +126,23 @@ void IgnoreFileSizeSignal();
 QByteArray EncodePath(const QString& path);
 QString DecodePath(const QByteArray& path);
 
-// The system's words for an errno value ("No such file or directory"), and ours for our own failures.
+// The system's words for an errno value, and ours for our own failures: POSIX's ("Permission denied"),
+// or on Windows what Windows says for the error it reported (FormatMessageW: "Access is denied"), without
+// the closing full stop.
 QString SystemReason(int errnum);
+
+// Creates the folder and those above it that are missing (new ones only for their owner on POSIX): 0 when
+// the folder is there, or the errno of the failure.
+int MakeFolders(const QByteArray& folder);
+
+// Gives the file named from the name to, but only when nothing is at to (EEXIST otherwise): nothing at
+// to is ever replaced. On success from no longer names the file; on failure it still does, and to is as
+// it was. Both names must be in the same folder.
+int RenameNoReplace(const QByteArray& from, const QByteArray& to);
+
+// The folder under which programs keep their data for the user who runs them: $XDG_DATA_HOME, or
+// ~/.local/share when that is unset or not absolute, on POSIX; the local application data folder
+// (%LOCALAPPDATA%) on Windows. Nothing when the system does not tell.
+std::optional<QByteArray> UserDataFolder();
 
 } // namespace platform

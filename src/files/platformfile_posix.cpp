@@ -4,9 +4,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -203,6 +206,54 @@ std::optional<QByteArray> ExecutableFolder() {
 
 void IgnoreFileSizeSignal() {
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+int MakeFolders(const QByteArray& folder) {
+    struct stat info {};
+    if (::stat(folder.constData(), &info) == 0)
+        return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    const QByteArray above = FolderOfExecutablePath(folder);
+    if (!above.isEmpty() && above != folder) {
+        if (const int reason = MakeFolders(above))
+            return reason;
+    }
+    if (::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST)
+        return 0;
+    return errno;
+}
+
+int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
+    // A second name, which link gives only when nothing has it yet, then the first name goes.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    const int reason = errno;
+    if (reason != EPERM && reason != EOPNOTSUPP && reason != ENOSYS && reason != EMLINK)
+        return reason;
+    // A file system without hard links (FAT, some network ones): a rename that refuses to replace.
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    return errno == EINVAL ? reason : errno;
+}
+
+std::optional<QByteArray> UserDataFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && data[0] == '/')
+        return QByteArray(data);
+    const char* home = std::getenv("HOME");
+    QByteArray folder;
+    if (home && home[0] == '/') {
+        folder = home;
+    } else if (const struct passwd* user = ::getpwuid(::getuid());
+               user && user->pw_dir && user->pw_dir[0] == '/') {
+        folder = user->pw_dir;
+    } else {
+        return std::nullopt;
+    }
+    while (folder.size() > 1 && folder.endsWith('/'))
+        folder.chop(1);
+    return (folder == "/" ? QByteArray() : folder) + "/.local/share";
 }
 
 QByteArray EncodePath(const QString& path) {

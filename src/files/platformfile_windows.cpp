@@ -1,6 +1,7 @@
 #include "files/platformfile.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
@@ -33,10 +34,9 @@ int ErrnoOf(DWORD error) {
     case ERROR_DELETE_PENDING:
         return ENOENT;
     case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_NETWORK_ACCESS_DENIED:
         return EACCES;
+    case ERROR_SHARING_VIOLATION:
+        return FileInUse;
     case ERROR_LOCK_VIOLATION:
         return EWOULDBLOCK;
     case ERROR_FILE_EXISTS:
@@ -63,7 +63,46 @@ int ErrnoOf(DWORD error) {
     case ERROR_OUTOFMEMORY:
         return ENOMEM;
     default:
-        return EIO;
+        return WindowsErrorBase - static_cast<int>(error & 0xffff); // its own words are shown
+    }
+}
+
+// The Windows error an errno value of ErrnoOf stands for, for its words.
+DWORD WindowsErrorOf(int errnum) {
+    if (errnum < WindowsErrorBase + 1 && errnum > WindowsErrorBase - 0x10000)
+        return static_cast<DWORD>(WindowsErrorBase - errnum);
+    switch (errnum) {
+    case ENOENT:
+        return ERROR_FILE_NOT_FOUND;
+    case EACCES:
+    case EISDIR: // Windows opens no folder for writing, and says only this
+        return ERROR_ACCESS_DENIED;
+    case FileInUse:
+        return ERROR_SHARING_VIOLATION;
+    case EWOULDBLOCK:
+        return ERROR_LOCK_VIOLATION;
+    case EEXIST:
+        return ERROR_FILE_EXISTS;
+    case ENOSPC:
+        return ERROR_DISK_FULL;
+    case EFBIG:
+        return ERROR_FILE_TOO_LARGE;
+    case ENOTDIR:
+        return ERROR_DIRECTORY;
+    case ELOOP:
+        return ERROR_CANT_RESOLVE_FILENAME;
+    case ENAMETOOLONG:
+        return ERROR_FILENAME_EXCED_RANGE;
+    case EINVAL:
+        return ERROR_INVALID_PARAMETER;
+    case EMFILE:
+        return ERROR_TOO_MANY_OPEN_FILES;
+    case ENOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case EIO:
+        return ERROR_GEN_FAILURE;
+    default:
+        return 0;
     }
 }
 
@@ -143,6 +182,29 @@ constexpr DWORD LockOffsetLow = 0xfffffffe;
 constexpr DWORD LockOffsetHigh = 0x7fffffff;
 
 } // namespace
+
+QString WindowsWords(int errnum) {
+    const DWORD error = WindowsErrorOf(errnum);
+    QString words;
+    if (error != 0) {
+        wchar_t* text = nullptr;
+        const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                                FORMAT_MESSAGE_IGNORE_INSERTS,
+                                            nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        if (length > 0 && text)
+            words = QString::fromWCharArray(text, static_cast<qsizetype>(length)).trimmed();
+        LocalFree(text);
+        while (words.endsWith(u'.'))
+            words.chop(1);
+    }
+    if (words.isEmpty())
+        words = error != 0 ? QStringLiteral("Windows error %1").arg(error)
+                           : QStringLiteral("error %1").arg(errnum);
+    // Windows' words for a sharing violation speak of a "process": say plainly what the player can act on.
+    if (errnum == FileInUse || errnum == EWOULDBLOCK)
+        return QStringLiteral("it is in use by another program (%1)").arg(words);
+    return words;
+}
 
 int File::Open(const QByteArray& path, OpenMode mode) {
     Close();
@@ -392,6 +454,36 @@ QString DecodePath(const QByteArray& path) {
 
 void IgnoreFileSizeSignal() {
     // Windows has no such signal: a write past a limit fails with an error.
+}
+
+int MakeFolders(const QByteArray& folder) {
+    const std::wstring wide = WidePath(folder);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : ENOTDIR;
+    const QByteArray above = FolderOfExecutablePath(folder);
+    if (!above.isEmpty() && above != folder && !above.endsWith(':') && !above.endsWith('\\')) {
+        if (const int reason = MakeFolders(above))
+            return reason;
+    }
+    if (CreateDirectoryW(wide.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS)
+        return 0;
+    return LastErrno();
+}
+
+int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
+    // Without MOVEFILE_REPLACE_EXISTING, an existing file at to makes the move fail.
+    if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_WRITE_THROUGH))
+        return 0;
+    return LastErrno();
+}
+
+std::optional<QByteArray> UserDataFolder() {
+    // Qt asks the shell for the known folder of local application data (FOLDERID_LocalAppData).
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return EncodePath(folder);
 }
 
 } // namespace platform

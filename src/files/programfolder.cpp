@@ -3,9 +3,142 @@
 #include "files/platformfile.h"
 
 #include <QDir>
+#include <QRandomGenerator>
+
+#include <cerrno>
+
+namespace {
+
+using platform::File;
+using platform::OpenMode;
+using platform::PathSeparator;
+
+QByteArray Joined(const QByteArray& folder, const char* name) {
+    return folder + PathSeparator + QByteArray(name);
+}
+
+// A name in the folder that nothing else uses, for a file that lives only a moment.
+QByteArray PassingName(const QByteArray& folder, const char* what) {
+    return Joined(folder, "wrs.dat.") + what + '-' +
+           QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+}
+
+// Whether the roster at path can be written: opened for appending, nothing written.
+bool CanWrite(const QByteArray& path) {
+    File file;
+    return file.Open(path, OpenMode::AppendExisting) == 0;
+}
+
+// Whether the folder takes a new file: one is made there, and removed again.
+bool TakesNewFile(const QByteArray& folder) {
+    const QByteArray probe = PassingName(folder, "probe");
+    File file;
+    if (file.Open(probe, OpenMode::CreateNewNoFollow) != 0)
+        return false;
+    file.Close();
+    platform::RemoveName(probe);
+    return true;
+}
+
+bool IsFile(const QByteArray& path) {
+    platform::FileStatus status;
+    return platform::StatusOf(path, status) == 0 && status.kind == platform::FileKind::Regular;
+}
+
+// Copies the file from into the folder as wrs.dat, whole and flushed, unless a wrs.dat is there by the
+// time the copy is done. True when the roster there is the copy.
+bool CopyWhole(const QByteArray& from, const QByteArray& folder) {
+    File source;
+    if (source.Open(from, OpenMode::Read) != 0)
+        return false;
+    const QByteArray copy = PassingName(folder, "copy");
+    bool whole = false;
+    {
+        File target;
+        if (target.Open(copy, OpenMode::CreateNewNoFollow) != 0)
+            return false;
+        char chunk[65536];
+        for (;;) {
+            const std::int64_t got = source.Read(chunk, sizeof chunk);
+            if (got == 0) {
+                whole = true;
+                break;
+            }
+            if (got < 0)
+                break;
+            std::int64_t written = 0;
+            while (written < got) {
+                const std::int64_t put = target.Append(chunk + written, got - written);
+                if (put <= 0)
+                    break;
+                written += put;
+            }
+            if (written < got)
+                break;
+        }
+        whole = whole && target.Sync() == 0;
+    }
+    if (whole && platform::RenameNoReplace(copy, Joined(folder, "wrs.dat")) == 0) {
+        platform::SyncFolder(folder);
+        return true;
+    }
+    platform::RemoveName(copy);
+    return false;
+}
+
+} // namespace
 
 const QByteArray& ProgramFolder() {
     static const QByteArray folder =
         platform::ExecutableFolder().value_or(platform::EncodePath(QDir::currentPath()));
+    return folder;
+}
+
+RosterFolderChoice ChooseRosterFolder(const QByteArray& programFolder, bool installed,
+                                      const QByteArray& starterRoster,
+                                      const std::optional<QByteArray>& userFolder) {
+    const QByteArray beside = Joined(programFolder, "wrs.dat");
+    if (!installed && (CanWrite(beside) || TakesNewFile(programFolder)))
+        return {programFolder, false, {}};
+    if (!userFolder || userFolder->isEmpty())
+        return {programFolder, false, {}};
+    RosterFolderChoice choice{*userFolder, true, {}};
+    const QByteArray roster = Joined(*userFolder, "wrs.dat");
+    platform::FileStatus status;
+    if (platform::StatusOf(roster, status) != ENOENT)
+        return choice; // the player's roster, or something the messages will name
+    if (platform::MakeFolders(*userFolder) != 0)
+        return choice; // saving says why
+    for (const QByteArray& from : {beside, starterRoster}) {
+        if (!from.isEmpty() && IsFile(from)) {
+            if (CopyWhole(from, *userFolder))
+                choice.seededFrom = from;
+            break;
+        }
+    }
+    return choice;
+}
+
+const QByteArray& ChosenRosterFolder() {
+    static const QByteArray folder = [] {
+#ifdef SKARNOX_STARTER_ROSTER
+        // An installed game: its starter roster lies at this path from the program's folder.
+        const bool installed = true;
+        const QByteArray starter =
+            ProgramFolder() + PathSeparator + platform::EncodePath(QStringLiteral(SKARNOX_STARTER_ROSTER));
+#else
+        const bool installed = false;
+        const QByteArray starter;
+#endif
+#ifdef _WIN32
+        const char* ours = "Skarnox";
+#else
+        const char* ours = "skarnox";
+#endif
+        std::optional<QByteArray> user = platform::UserDataFolder();
+        if (user)
+            user = Joined(*user, ours);
+        return ChooseRosterFolder(ProgramFolder(), installed, starter, user).folder;
+    }();
     return folder;
 }

@@ -183,7 +183,7 @@ QString WhatIsLeft(const AppendFile::CommitResult& result, bool madeTheFile, boo
 } // namespace
 
 QByteArray RosterFileName() {
-    return (folderForTesting.isEmpty() ? ProgramFolder() : folderForTesting) + platform::PathSeparator +
+    return (folderForTesting.isEmpty() ? ChosenRosterFolder() : folderForTesting) + platform::PathSeparator +
            QByteArray("wrs.dat");
 }
 

@@ -74,11 +74,12 @@ QList<ListedName> SortedIgnoringCase(QList<ListedName> names);
 // The most characters a text field holds: one byte each in the file, and a longer line is not read.
 inline constexpr qsizetype LongestText = LongestLine;
 
-// The roster's path: the program's folder joined with "wrs.dat", as the system names it, and as shown.
+// The roster's path: the roster's folder (ChosenRosterFolder in files/programfolder.h: beside the program,
+// or the player's own data folder) joined with "wrs.dat", as the system names it, and as shown.
 QByteArray RosterFileName();
 QString RosterPath();
 
-// Points the roster at another folder; an empty folder restores the program's folder. Tests only.
+// Points the roster at another folder; an empty folder restores the roster's folder. Tests only.
 void SetRosterFolderForTesting(const QString& folder);
 
 // Reads the names of every whole record. Never fails: a problem is reported beside the names.

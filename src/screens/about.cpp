@@ -59,8 +59,7 @@ about::about() : Screen(QStringLiteral("Form1"), TwipsSize(4575, 5010), Qt::blac
 }
 
 void about::Command1_Click() {
-    CloseScreen(this);
-    ShowScreen(new Mains);
+    SwitchScreen(this, new Mains);
 }
 
 void about::Command2_Click() {

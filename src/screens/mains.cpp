@@ -120,27 +120,33 @@ QString NoWrestlersMessage(const QString& problem) {
     return problem.isEmpty() ? message : problem + QLatin1Char('\n') + message;
 }
 
+QString UnreadableRosterMessage(const QString& problem) {
+    return problem + QStringLiteral("\nIts wrestlers cannot be listed until the game can read it.");
+}
+
 void Mains::Label9_Click() {
     // Without a whole record the setup screen could offer no one: say so and keep the menu.
     RosterNames roster = ReadRosterNames();
     if (roster.names.isEmpty()) {
+        if (roster.problem && roster.problem->kind == RosterProblem::Kind::Unreadable) {
+            // It may hold any number of wrestlers: say only that it cannot be read, and why.
+            ShowMessage(UnreadableRosterMessage(roster.problem->message));
+            return;
+        }
         const bool nothingSaved = !roster.problem || roster.problem->kind == RosterProblem::Kind::Missing ||
                                   roster.problem->kind == RosterProblem::Kind::Empty;
         ShowMessage(NoWrestlersMessage(nothingSaved ? QString() : roster.problem->message));
         return;
     }
-    CloseScreen(this);
-    ShowScreen(new Match(std::move(roster)));
+    SwitchScreen(this, new Match(std::move(roster)));
 }
 
 void Mains::Label10_Click() {
-    CloseScreen(this);
-    ShowScreen(new wedit);
+    SwitchScreen(this, new wedit);
 }
 
 void Mains::Label11_Click() {
-    CloseScreen(this);
-    ShowScreen(new about);
+    SwitchScreen(this, new about);
 }
 
 void Mains::Label12_Click() {

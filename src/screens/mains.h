@@ -51,3 +51,5 @@ protected:
 
 // What "Match" says when the roster holds no whole record yet.
 QString NoWrestlersMessage(const QString& problem);
+// What it says when the roster cannot be read at all: never that there are no wrestlers.
+QString UnreadableRosterMessage(const QString& problem);

@@ -111,17 +111,16 @@ void Match::Command1_Click() {
     if (!failure) {
         failure = LoadListed(roster.names.at(Combo2->currentIndex()), Cpu);
     }
-    CloseScreen(this);
     if (failure) {
         // The roster changed since the lists were read: back to the menu, which reads it afresh.
+        CloseScreen(this);
         ShowMessage(*failure);
         ShowScreen(new Mains);
         return;
     }
-    ShowScreen(new hardcore);
+    SwitchScreen(this, new hardcore);
 }
 
 void Match::Command2_Click() {
-    CloseScreen(this);
-    ShowScreen(new Mains);
+    SwitchScreen(this, new Mains);
 }

@@ -236,6 +236,5 @@ void wedit::Command1_Click() {
 }
 
 void wedit::Command2_Click() {
-    CloseScreen(this);
-    ShowScreen(new Mains);
+    SwitchScreen(this, new Mains);
 }

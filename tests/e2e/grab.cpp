@@ -1,6 +1,12 @@
 // Looks at a real X server for the end-to-end tests: saves a window as PNG, or prints one pixel.
 //   skarnox_grab save <window id | root> <file.png> [x y w h]   the part x, y, w × h if given
 //   skarnox_grab pixel <window id | root> <x> <y>      prints "r g b" of that logical pixel
+//   skarnox_grab compare <a.png> <b.png>   two pictures of the same size (text, as two builds draw it):
+//                                          prints "levels <a> <b> difference <mean> ink <a> <b> ...": the
+//                                          grey levels of each one's dark pixels (one or two for text
+//                                          drawn without smoothing), the mean difference of the two
+//                                          where either is dark (0 to 255), each one's ink width, and
+//                                          "spacing <percent>", how far their columns' ink differs
 // Window ids may be decimal (as xdotool prints them) or 0x-prefixed hex. Exits 1 on any failure.
 // A window that has just been mapped may not be painted yet, so both commands first wait until
 // two grabs in a row are equal and hold more than one colour (or a few seconds have passed).
@@ -11,7 +17,10 @@
 #include <QScreen>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -53,7 +62,89 @@ int Fail(const char* what) {
 
 } // namespace
 
+// Text on a light background, as a picture shows it: how many grey levels its dark pixels (the ink and
+// its smoothed edges) take, and how wide the ink is.
+constexpr int Dark = 192;
+constexpr int Ink = 128;
+
+struct Text {
+    int levels = 0;
+    int ink = 0;
+};
+
+Text LookAt(const QImage& picture) {
+    QList<int> levels;
+    int left = picture.width();
+    int right = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const int grey = qGray(picture.pixel(x, y));
+            if (grey < Dark && !levels.contains(grey))
+                levels.append(grey);
+            if (grey < Ink) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    return {static_cast<int>(levels.size()), right < left ? 0 : right - left + 1};
+}
+
+// The mean difference of the two pictures' grey over the pixels where either is dark (the text alone),
+// with the second moved by up to two pixels each way to where it matches best: a baseline a pixel
+// higher is no difference in how the text is drawn.
+int Compare(const QString& first, const QString& second) {
+    const QImage a = QImage(first).convertToFormat(QImage::Format_RGB32);
+    const QImage b = QImage(second).convertToFormat(QImage::Format_RGB32);
+    if (a.isNull() || b.isNull() || a.size() != b.size())
+        return Fail("two readable pictures of one size are needed");
+    double best = 255;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            double difference = 0;
+            int counted = 0;
+            for (int y = 2; y < a.height() - 2; ++y)
+                for (int x = 2; x < a.width() - 2; ++x) {
+                    const int ga = qGray(a.pixel(x, y));
+                    const int gb = qGray(b.pixel(x + dx, y + dy));
+                    if (ga < Dark || gb < Dark) {
+                        difference += std::abs(ga - gb);
+                        ++counted;
+                    }
+                }
+            if (counted > 0)
+                best = std::min(best, difference / counted);
+        }
+    // Spacing: how much ink each column holds, the two compared at their best horizontal shift, as a
+    // percentage of all the ink. Letters set apart or run together show here even when smoothed.
+    const auto columns = [](const QImage& picture) {
+        QList<double> ink(picture.width(), 0.0);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                ink[x] += 255 - qGray(picture.pixel(x, y));
+        return ink;
+    };
+    const QList<double> ca = columns(a);
+    const QList<double> cb = columns(b);
+    double total = 0;
+    for (double column : ca)
+        total += column;
+    double spacing = 100;
+    for (int dx = -2; dx <= 2 && total > 0; ++dx) {
+        double off = 0;
+        for (int x = 2; x < a.width() - 2; ++x)
+            off += std::abs(ca[x] - cb[x + dx]);
+        spacing = std::min(spacing, 100 * off / total);
+    }
+    const Text ta = LookAt(a);
+    const Text tb = LookAt(b);
+    std::printf("levels %d %d difference %.0f ink %d %d spacing %.0f\n", ta.levels, tb.levels, best, ta.ink,
+                tb.ink, spacing);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "compare") == 0)
+        return Compare(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     // The picture must come from the X server under test, whatever the caller's environment says.
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);

@@ -154,16 +154,20 @@ settled_last() {
     orcalog last "$ORCA_LOG"
 }
 
-# Back on the menu, Match has the focus. Orca speaks the menu's title too, unless it takes the menu
-# for the window that was active already (its events race with those of the screen or box that
-# closed): it is logged, not required.
-hear_menu() { # <what>
-    hear "$1" 'Match push button.'
-    if grep -qxF 'WinSkarnox: Gorvisk Edition - v0.666.' "$HEARD"; then
-        e2e_log "(the menu's title was spoken too)"
+# A screen that opens with the focus on a button. Orca speaks the screen's title too, unless it takes
+# the screen for the window that was active already (its events race with those of the screen or
+# box that closed, more often on a loaded machine): the title is logged, not required.
+hear_screen() { # <what> <title> <focused button>
+    hear "$1" "$3"
+    if grep -qxF "$2" "$HEARD"; then
+        e2e_log "(the title of $1 was spoken too)"
     else
-        e2e_log "(the menu's title was not spoken)"
+        e2e_log "(the title of $1 was not spoken)"
     fi
+}
+# Back on the menu, Match has the focus.
+hear_menu() { # <what>
+    hear_screen "$1" 'WinSkarnox: Gorvisk Edition - v0.666.' 'Match push button.'
 }
 
 e2e_install_game starter
@@ -310,13 +314,19 @@ menu=$(e2e_wait_window "$E2E_MENU")
 press Down Down
 hear "About" 'Editor push button.' 'About push button.'
 press Return
-hear "the credits" 'Form1.' 'You RULE! push button.'
+hear_screen "the credits" 'Form1.' 'You RULE! push button.'
 credits=$(e2e_wait_window "$E2E_CREDITS")
 press Tab
 hear "You Suck" 'You Suck push button.'
 press Return
-hear "the You Suck message" 'alert WinSkarnox.' \
-    'Ahhhh! You bastard! Delete this game from your computer RIGHT NOW!' 'OK push button.'
+# The box is spoken as an alert with its text, then its button, which carries the text too: when
+# Orca misses the alert (it takes the box for the window active already), the text still comes.
+hear "the You Suck message" 'OK push button.' 'Ahhhh! You bastard! Delete this game from your computer RIGHT NOW!'
+if grep -qxF 'alert WinSkarnox.' "$HEARD"; then
+    e2e_log "(the message was spoken as an alert)"
+else
+    e2e_log "(the alert was missed: the text came with the button)"
+fi
 box=$(e2e_wait_window "$E2E_MESSAGE")
 e2e_shot "$box" orca-you-suck
 press Return

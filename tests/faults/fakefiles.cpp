@@ -602,6 +602,23 @@ int SyncFolder(const QByteArray& folder) {
     return 0;
 }
 
+// The fault tables give the roster its folder; choosing one (and seeding it) is tested on the real
+// file system, so any call here is a test that strayed.
+int MakeFolders(const QByteArray& folder) {
+    fake::Broken("made the folders of " + folder.toStdString());
+    return ENOSYS;
+}
+
+int RenameNoReplace(const QByteArray& from, const QByteArray&) {
+    fake::Broken("renamed " + from.toStdString());
+    return ENOSYS;
+}
+
+std::optional<QByteArray> UserDataFolder() {
+    fake::Broken("asked for the user's data folder");
+    return std::nullopt;
+}
+
 QByteArray FolderOfExecutablePath(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
     return slash <= 0 ? QByteArray("/") : path.left(slash);

@@ -222,6 +222,97 @@ TEST(SystemReason, NamesEveryReasonTheFileCodeReports) {
     }
 }
 
+// A second name is given only where nothing has it: an existing file there is never replaced, and the
+// first name still holds its file after a refusal.
+TEST_F(PlatformFile, RenameNoReplaceNeverReplacesAFile) {
+    Put("copy", "new");
+    ASSERT_EQ(RenameNoReplace(Path("copy"), Path("roster")), 0);
+    EXPECT_EQ(Bytes("roster"), "new");
+    EXPECT_EQ(Bytes("copy"), "<missing>");
+
+    Put("copy", "newer");
+    EXPECT_EQ(RenameNoReplace(Path("copy"), Path("roster")), EEXIST);
+    EXPECT_EQ(Bytes("roster"), "new");
+    EXPECT_EQ(Bytes("copy"), "newer");
+}
+
+TEST_F(PlatformFile, MakeFoldersMakesTheMissingOnes) {
+    const QByteArray deep = Path("a") + PathSeparator + "b" + PathSeparator + "c";
+    EXPECT_EQ(MakeFolders(deep), 0);
+    EXPECT_TRUE(QFileInfo(DecodePath(deep)).isDir());
+    EXPECT_EQ(MakeFolders(deep), 0); // already there
+    Put("file", "x");
+    EXPECT_EQ(MakeFolders(Path("file")), ENOTDIR);
+    EXPECT_NE(MakeFolders(Path("file") + PathSeparator + "below"), 0);
+}
+
+TEST(UserDataFolder, IsTheSystemsFolderForTheUsersData) {
+    const auto folder = UserDataFolder();
+    ASSERT_TRUE(folder);
+#ifdef _WIN32
+    // %LOCALAPPDATA%, as the shell knows it.
+    const QString local = qEnvironmentVariable("LOCALAPPDATA");
+    if (!local.isEmpty()) {
+        EXPECT_EQ(QFileInfo(DecodePath(*folder)).canonicalFilePath(), QFileInfo(local).canonicalFilePath());
+    }
+#else
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    if (data.startsWith('/')) {
+        EXPECT_EQ(*folder, data);
+    } else {
+        EXPECT_EQ(*folder, qgetenv("HOME") + "/.local/share");
+    }
+#endif
+}
+
+#ifdef _WIN32
+namespace {
+
+// What Windows itself says for an error, as FormatMessageW gives it, without the closing full stop.
+QString WindowsSays(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    QString words = QString::fromWCharArray(text, static_cast<qsizetype>(length)).trimmed();
+    LocalFree(text);
+    while (words.endsWith(u'.'))
+        words.chop(1);
+    return words;
+}
+
+} // namespace
+
+// On Windows the reasons are Windows' own words ("Access is denied"), never POSIX's.
+TEST(SystemReason, IsWhatWindowsSays) {
+    EXPECT_EQ(SystemReason(EACCES), WindowsSays(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(SystemReason(EISDIR), WindowsSays(ERROR_ACCESS_DENIED)); // a folder opened as a file
+    EXPECT_EQ(SystemReason(ENOENT), WindowsSays(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(SystemReason(ENOSPC), WindowsSays(ERROR_DISK_FULL));
+    EXPECT_EQ(SystemReason(WindowsErrorBase - ERROR_WRITE_PROTECT), WindowsSays(ERROR_WRITE_PROTECT));
+    EXPECT_FALSE(WindowsSays(ERROR_ACCESS_DENIED).isEmpty());
+    for (const int reason : {FileInUse, EWOULDBLOCK}) {
+        const QString text = SystemReason(reason);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("it is in use by another program (")))
+            << text.toStdString();
+    }
+    EXPECT_TRUE(SystemReason(FileInUse).contains(WindowsSays(ERROR_SHARING_VIOLATION)));
+    EXPECT_TRUE(SystemReason(EWOULDBLOCK).contains(WindowsSays(ERROR_LOCK_VIOLATION)));
+}
+
+// A file that another handle holds open unshared cannot be opened: it is in use, not forbidden.
+TEST_F(PlatformFile, AFileHeldUnsharedIsInUse) {
+    Put("held", "x");
+    const HANDLE held = CreateFileW(DecodePath(Path("held")).toStdWString().c_str(), GENERIC_READ, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    File file;
+    EXPECT_EQ(file.Open(Path("held"), OpenMode::Read), FileInUse);
+    EXPECT_EQ(file.Open(Path("held"), OpenMode::AppendExisting), FileInUse);
+    CloseHandle(held);
+    EXPECT_EQ(file.Open(Path("held"), OpenMode::Read), 0);
+}
+#endif
 // Readers share a lock that an appender's excludes, and either is given up by Unlock.
 TEST_F(PlatformFile, SharedLocksKeepOutAnExclusiveOneUntilReleased) {
     Put("roster", "kept\r\n");

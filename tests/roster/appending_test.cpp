@@ -4,7 +4,9 @@
 #include "files/windows1252.h"
 
 #include <QDir>
+
 #include <QFileInfo>
+#include <cerrno>
 
 #include <csignal>
 #include <future>
@@ -232,20 +234,21 @@ TEST(AppendWrestler, ReturnsTheSystemsReasonWhenTheFileCannotBeWritten) {
     struct Case {
         const char* what;
         std::function<void(RosterFolder&)> arrange;
-        const char* reason;
+        QString reason; // in the system's words: POSIX's, or Windows' own (FormatMessageW)
     };
     const Case cases[] = {
         {"a folder at the file's path",
-         [](RosterFolder& r) { ASSERT_TRUE(QDir(r.folder()).mkdir("wrs.dat")); }, "Is a directory"},
+         [](RosterFolder& r) { ASSERT_TRUE(QDir(r.folder()).mkdir("wrs.dat")); },
+         platform::SystemReason(EISDIR)},   // "Is a directory"; Windows says "Access is denied"
         {"a folder that cannot hold files", // its path runs through a regular file
          [](RosterFolder& r) {
              r.write("x");
              SetRosterFolderForTesting(r.file());
          },
 #ifdef _WIN32
-         "No such file or directory"}, // Windows finds no such folder
+         platform::SystemReason(ENOENT)}, // Windows finds no such folder
 #else
-         "Not a directory"},
+         platform::SystemReason(ENOTDIR)},
 #endif
     };
     for (const Case& c : cases) {
@@ -255,7 +258,8 @@ TEST(AppendWrestler, ReturnsTheSystemsReasonWhenTheFileCannotBeWritten) {
         const QString path = RosterPath();
         const auto error = AppendWrestler(Sample());
         ASSERT_TRUE(error);
-        EXPECT_TRUE(error->contains(QString::fromLatin1(c.reason))) << error->toStdString();
+        EXPECT_FALSE(c.reason.isEmpty());
+        EXPECT_TRUE(error->contains(c.reason)) << error->toStdString();
         EXPECT_TRUE(error->contains(path)) << error->toStdString();
     }
 }

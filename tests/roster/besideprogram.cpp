@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
     if (argc != 2)
         return 2;
-    ProgramFolder();
+    ChosenRosterFolder(); // the program's folder, and the roster's, as the game finds them at its start
     std::puts("ready");
     std::fflush(stdout);
     char go[8];

@@ -1,6 +1,10 @@
 #include "rostertesting.h"
 
+#include "files/platformfile.h"
+
 #include <QDir>
+
+#include <cerrno>
 
 namespace {
 
@@ -136,7 +140,7 @@ TEST(LoadParticipant, FailsCleanlyAndLeavesTheTargetUnchanged) {
         {"lookup.dat", "REX", "no wrestler of that name"},
         {"fifteen-lines.dat", "Ghost", "incomplete"}, // a name only in the broken tail
         {"empty.dat", "Rex", "no wrestler of that name"},
-        {nullptr, "Rex", "No such file or directory"},
+        {nullptr, "Rex", nullptr}, // the system's words for a missing file
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +151,8 @@ TEST(LoadParticipant, FailsCleanlyAndLeavesTheTargetUnchanged) {
         Participant target = before;
         const auto error = LoadParticipant(QString::fromLatin1(c.name), target);
         ASSERT_TRUE(error);
-        EXPECT_TRUE(error->contains(QString::fromLatin1(c.reason))) << error->toStdString();
+        const QString reason = c.reason ? QString::fromLatin1(c.reason) : platform::SystemReason(ENOENT);
+        EXPECT_TRUE(error->contains(reason)) << error->toStdString();
         EXPECT_EQ(target, before);
     }
 }

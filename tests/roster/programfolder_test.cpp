@@ -2,6 +2,8 @@
 
 #include "files/platformfile.h"
 
+#include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -143,4 +145,45 @@ TEST(ProgramFolder, StillReachesTheRosterBesideTheProgram) {
                   RecordNamed("Rex") + Lines({"Vance", "", "", "", "0", "0", "", "0", "0", ""}));
         EXPECT_EQ(::access((elsewhere + "/wrs.dat").constData(), F_OK), -1) << "a roster appeared elsewhere";
     }
+}
+
+// A portable copy in a folder it cannot write, its roster read-only too (unpacked by root under /opt,
+// say): it saves into the player's own roster under $XDG_DATA_HOME, which starts as a copy of the one
+// beside it, and leaves its folder as it was. Run as root, the program gets no privileges, so the
+// permissions hold for it as for any player.
+TEST(ProgramFolder, AFolderThatTakesNoNewFileSavesIntoThePlayersRoster) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray base = QFile::encodeName(home.path());
+    const QByteArray folder = base + "/game";
+    const QByteArray data = base + "/data";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    ASSERT_TRUE(WriteBytes(folder + "/skarnox", ReadBytes(BESIDE_PROGRAM), 0755));
+    ASSERT_TRUE(WriteBytes(folder + "/wrs.dat", RecordNamed("Rex"), 0444));
+    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+
+    QProcess game;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromLocal8Bit(data));
+    game.setProcessEnvironment(environment);
+    const QString program = QString::fromLocal8Bit(folder + "/skarnox");
+    if (::geteuid() == 0)
+        game.start(QStringLiteral("setpriv"),
+                   {QStringLiteral("--inh-caps=-all"), QStringLiteral("--bounding-set=-all"),
+                    QStringLiteral("--"), program, QStringLiteral("Vance")});
+    else
+        game.start(program, {QStringLiteral("Vance")});
+    ASSERT_TRUE(game.waitForReadyRead(20000));
+    EXPECT_EQ(game.readLine().trimmed(), "ready");
+    game.write("go\n");
+    game.closeWriteChannel();
+    ASSERT_TRUE(game.waitForFinished(20000));
+    EXPECT_EQ(game.readAll().trimmed(), "Rex,Vance");
+    EXPECT_EQ(ReadBytes(data + "/skarnox/wrs.dat"),
+              RecordNamed("Rex") + Lines({"Vance", "", "", "", "0", "0", "", "0", "0", ""}));
+    EXPECT_EQ(ReadBytes(folder + "/wrs.dat"), RecordNamed("Rex"));
+    EXPECT_EQ(QDir(QString::fromLocal8Bit(folder))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("skarnox"), QStringLiteral("wrs.dat")}));
+    ::chmod(folder.constData(), 0755);
 }

@@ -7,7 +7,9 @@
 #include <QFile>
 
 #include <QDir>
+
 #include <QFileInfo>
+#include <cerrno>
 
 #include <optional>
 
@@ -84,7 +86,8 @@ TEST(ReadRosterNames, ReportsAMissingOrUnreadableFile) {
     EXPECT_TRUE(read.names.isEmpty());
     ASSERT_TRUE(read.problem);
     EXPECT_EQ(read.problem->kind, Kind::Unreadable);
-    EXPECT_TRUE(read.problem->message.contains(QStringLiteral("Is a directory")))
+    // The system's words: "Is a directory"; Windows opens no folder as a file and says "Access is denied".
+    EXPECT_TRUE(read.problem->message.contains(platform::SystemReason(EISDIR)))
         << read.problem->message.toStdString();
 }
 

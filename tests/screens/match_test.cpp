@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QListView>
 #include <QPushButton>
@@ -146,6 +147,27 @@ TEST_F(MatchSetup, WithoutWrestlersTheMenuSaysSoAndStays) {
         FinishHandlers();
     }
     EXPECT_TRUE(ends.isEmpty());
+}
+
+// A roster that cannot be read may hold any number of wrestlers: the menu says why it cannot read it,
+// gives its path, and never claims there are none.
+TEST_F(MatchSetup, AnUnreadableRosterIsNeverSaidToHoldNoWrestlers) {
+    QFile::remove(rosterPath());
+    ASSERT_TRUE(QDir().mkdir(rosterPath())); // a folder where the roster should be: it cannot be read
+    messages.clear();
+    auto* menu = open<Mains>();
+    QTest::mouseClick(menu->Label9, Qt::LeftButton);
+    FinishHandlers();
+    EXPECT_EQ(shown<Mains>(), menu);
+    ASSERT_EQ(messages.size(), 1);
+    const QString text = messages[0].text;
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(rosterPath()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("cannot be read"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("no wrestlers"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Editor"))) << text.toStdString();
+    CloseScreen(menu);
+    FinishHandlers();
+    ASSERT_TRUE(QDir().rmdir(rosterPath()));
 }
 
 // A broken piece after whole records is reported by its line, then the whole records are offered.

@@ -32,6 +32,28 @@ struct Transition {
     std::function<void(Screen*)> trigger; // runs the handler as the user would
     const char* next;                     // class of the screen shown afterwards
     QStringList messages;                 // shown in between, in order
+    bool builtFirst;                      // the next screen is built before this one is hidden
+};
+
+// Whether the first screen of a class is built while a given screen is still shown: a screen
+// reader would otherwise take what the build sends for the new screen's focus.
+class BuildOrder : public QObject {
+public:
+    BuildOrder(QWidget* closing, const char* next) : closing(closing), next(next) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!seen && event->type() == QEvent::ChildAdded && qobject_cast<Screen*>(watched) &&
+            qstrcmp(watched->metaObject()->className(), next) == 0) {
+            seen = true;
+            whileShown = closing && closing->isVisible();
+        }
+        return false;
+    }
+    bool seen = false;
+    bool whileShown = false;
+
+private:
+    QPointer<QWidget> closing;
+    const char* next;
 };
 
 template <class T> std::function<Screen*()> opening(std::function<T*()> make) {
@@ -59,35 +81,55 @@ class Switching : public ScreenTest {};
 // destroyed only after the handler has ended.
 TEST_F(Switching, EveryHandlerClosesItsScreenAndShowsTheNext) {
     const Transition table[] = {
-        {"menu Match", opening<Mains>([] { return new Mains; }), clicking(&Mains::Label9), "Match", {}},
-        {"menu Editor", opening<Mains>([] { return new Mains; }), clicking(&Mains::Label10), "wedit", {}},
-        {"menu About", opening<Mains>([] { return new Mains; }), clicking(&Mains::Label11), "about", {}},
+        {"menu Match", opening<Mains>([] { return new Mains; }), clicking(&Mains::Label9), "Match", {}, true},
+        {"menu Editor",
+         opening<Mains>([] { return new Mains; }),
+         clicking(&Mains::Label10),
+         "wedit",
+         {},
+         true},
+        {"menu About",
+         opening<Mains>([] { return new Mains; }),
+         clicking(&Mains::Label11),
+         "about",
+         {},
+         true},
         {"setup OK",
          opening<Match>([] { return new Match(TwoWrestlers()); }),
          clicking(&Match::Command1),
          "hardcore",
-         {}},
+         {},
+         true},
         {"setup Back",
          opening<Match>([] { return new Match(TwoWrestlers()); }),
          clicking(&Match::Command2),
          "Mains",
-         {}},
+         {},
+         true},
         {"match Leave",
          opening<hardcore>([] { return new hardcore; }),
          clicking(&hardcore::Label4),
          "Mains",
-         {}},
-        {"editor Back", opening<wedit>([] { return new wedit; }), clicking(&wedit::Command2), "Mains", {}},
+         {},
+         false},
+        {"editor Back",
+         opening<wedit>([] { return new wedit; }),
+         clicking(&wedit::Command2),
+         "Mains",
+         {},
+         true},
         {"about You RULE!",
          opening<about>([] { return new about; }),
          clicking(&about::Command1),
          "Mains",
-         {}},
+         {},
+         true},
         {"about You Suck",
          opening<about>([] { return new about; }),
          clicking(&about::Command2),
          "Mains",
-         {QString::fromLatin1(YouSuckMessage)}},
+         {QString::fromLatin1(YouSuckMessage)},
+         false},
     };
     writeRoster(Record(QStringLiteral("Ace")) + Record(QStringLiteral("Bull")));
     for (const Transition& row : table) {
@@ -95,7 +137,12 @@ TEST_F(Switching, EveryHandlerClosesItsScreenAndShowsTheNext) {
         messages.clear();
         QPointer<Screen> before = row.from();
         FinishHandlers();
+        BuildOrder order(before, row.next);
+        qApp->installEventFilter(&order);
         row.trigger(before);
+        qApp->removeEventFilter(&order);
+        EXPECT_TRUE(order.seen);
+        EXPECT_EQ(order.whileShown, row.builtFirst);
         ASSERT_FALSE(before.isNull()) << "destroyed while its handler ran";
         EXPECT_FALSE(before->isVisible());
         Screen* after = shown<Screen>();

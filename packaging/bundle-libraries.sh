@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Makes a portable Linux game folder carry the libraries it needs beyond the desktop's base: Qt (Core,
+# Gui, Widgets, Svg, and the xcb platform plugin with what it needs), ICU, GLib, HarfBuzz and the rest,
+# all taken from this Debian system, with their licences.
+#   usage: bundle-libraries.sh <game folder>
+# The folder holds the game (skarnox, linked with the RPATH $ORIGIN/lib); afterwards it also holds
+#   lib/                         every library the game and its plugins need, but those of
+#                                packaging/system-libraries.txt and those only they need
+#   platforms/libqxcb.so         the X11 platform plugin
+#   platforminputcontexts/       compose keys and dead keys (libcomposeplatforminputcontextplugin.so)
+#   iconengines/, imageformats/  Qt Svg's plugins, which draw the window's icon from its SVG
+#   qt.conf                      Qt finds its plugins here, never in the system's Qt
+#   licenses/<package>.txt       the Debian copyright file of every package a library came from
+# The libraries find each other through the game's RPATH: it is a DT_RPATH (not a RUNPATH), which the
+# loader also uses for the libraries' own dependencies, and none of Debian's libraries has a RUNPATH.
+set -euo pipefail
+
+folder=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+qt_plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
+fail() {
+    echo "bundle-libraries.sh: $*" >&2
+    exit 1
+}
+[[ -x $folder/skarnox ]] || fail "no game at $folder/skarnox"
+
+plugins=(platforms/libqxcb.so platforminputcontexts/libcomposeplatforminputcontextplugin.so
+    iconengines/libqsvgicon.so imageformats/libqsvg.so)
+for plugin in "${plugins[@]}"; do
+    [[ -f $qt_plugins/$plugin ]] || fail "no Qt plugin $qt_plugins/$plugin (is qt6-svg-dev installed?)"
+    install -D -m 644 "$qt_plugins/$plugin" "$folder/$plugin"
+done
+
+mapfile -t system < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$here/system-libraries.txt")
+is_system() {
+    local name
+    for name in "${system[@]}"; do
+        [[ $1 == "$name" ]] && return 0
+    done
+    return 1
+}
+
+# Where this system's loader finds each library name, from ldd of the game and the plugins.
+declare -A path_of
+while read -r name arrow path _; do
+    [[ $arrow == "=>" && $path == /* ]] && path_of[$name]=$path
+done < <(ldd "$folder/skarnox" "${plugins[@]/#/$folder/}" 2>/dev/null)
+
+# Walks the dependencies from the game and the plugins; a system library ends the walk there.
+declare -A bundled
+queue=("$folder/skarnox" "${plugins[@]/#/$folder/}")
+while ((${#queue[@]})); do
+    file=${queue[0]}
+    queue=("${queue[@]:1}")
+    while read -r needed; do
+        is_system "$needed" && continue
+        [[ -n ${bundled[$needed]:-} ]] && continue
+        source=${path_of[$needed]:-}
+        [[ -n $source ]] || fail "$(basename "$file") needs $needed, which this system does not have"
+        bundled[$needed]=$source
+        queue+=("$source")
+    done < <(objdump -p "$file" | awk '$1 == "NEEDED" {print $2}')
+done
+
+mkdir -p "$folder/lib" "$folder/licenses"
+for name in "${!bundled[@]}"; do
+    install -m 644 "$(realpath "${bundled[$name]}")" "$folder/lib/$name"
+done
+
+cat >"$folder/qt.conf" <<'CONF'
+[Paths]
+Prefix = .
+Libraries = lib
+Plugins = .
+CONF
+
+# The licences: the copyright file of each Debian package a bundled file came from.
+declare -A packages
+for file in "${bundled[@]}" "${plugins[@]/#/$qt_plugins/}"; do
+    # dpkg knows each file by the path its package gives, under /usr/lib or /lib.
+    real=$(realpath "$file")
+    owner=$(dpkg -S "$real" 2>/dev/null || dpkg -S "$file" 2>/dev/null || dpkg -S "${real#/usr}" 2>/dev/null || true)
+    owner=${owner%%:*}
+    [[ -n $owner ]] || fail "no Debian package owns $file"
+    packages[$owner]=1
+done
+for package in "${!packages[@]}"; do
+    copyright=/usr/share/doc/$package/copyright
+    [[ -f $copyright ]] || fail "$package has no $copyright"
+    cp -L "$copyright" "$folder/licenses/$package.txt"
+done
+echo "bundle-libraries.sh: ${#bundled[@]} libraries and ${#plugins[@]} plugins from ${#packages[@]} packages"

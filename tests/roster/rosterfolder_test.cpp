@@ -1,0 +1,108 @@
+// Where the roster lives (ChooseRosterFolder in files/programfolder.h), on both systems: beside a
+// portable copy that can write there, else in the player's own data folder, which starts as a whole copy
+// of the roster beside the program or of the starter roster, and is never replaced.
+#include "rostertesting.h"
+
+#include "files/platformfile.h"
+#include "files/programfolder.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+using platform::EncodePath;
+
+class RosterPlace : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    QByteArray Folder(const QString& name) const {
+        QDir().mkpath(Path(name));
+        return EncodePath(Path(name));
+    }
+    void Put(const QString& name, const QByteArray& bytes) const {
+        QFile out(Path(name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+    }
+    QByteArray Bytes(const QString& name) const {
+        QFile in(Path(name));
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+    }
+    // The names in a folder, passing copies and probes included.
+    QStringList Names(const QString& folder) const {
+        return QDir(Path(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+// A portable copy that can write its roster, or make one beside itself, keeps it there: the player's
+// folder is not even made.
+TEST_F(RosterPlace, APortableCopyThatCanWriteBesideItselfKeepsTheRosterThere) {
+    const QByteArray program = Folder(QStringLiteral("game"));
+    const QByteArray user = EncodePath(Path(QStringLiteral("data/skarnox")));
+    Put(QStringLiteral("game/wrs.dat"), RecordNamed("Rex"));
+    RosterFolderChoice choice = ChooseRosterFolder(program, false, {}, user);
+    EXPECT_EQ(choice.folder, program);
+    EXPECT_FALSE(choice.perUser);
+
+    QFile::remove(Path(QStringLiteral("game/wrs.dat")));
+    choice = ChooseRosterFolder(program, false, {}, user);
+    EXPECT_EQ(choice.folder, program);
+    EXPECT_EQ(Names(QStringLiteral("game")), QStringList()) << "the probe was left behind";
+    EXPECT_FALSE(QDir(Path(QStringLiteral("data"))).exists());
+}
+
+// An installed game uses the player's folder, made with the folders above it, and starts the roster as
+// a copy of the starter roster: whole, under its own name only, the starter left as it was.
+TEST_F(RosterPlace, AnInstalledGameStartsThePlayersRosterAsACopyOfTheStarter) {
+    const QByteArray program = Folder(QStringLiteral("usr/games"));
+    Put(QStringLiteral("starter.dat"), RecordNamed("Rex") + RecordNamed("Vance"));
+    const QByteArray starter = EncodePath(Path(QStringLiteral("starter.dat")));
+    const QByteArray user = EncodePath(Path(QStringLiteral("home/.local/share/skarnox")));
+    const RosterFolderChoice choice = ChooseRosterFolder(program, true, starter, user);
+    EXPECT_EQ(choice.folder, user);
+    EXPECT_TRUE(choice.perUser);
+    EXPECT_EQ(choice.seededFrom, starter);
+    EXPECT_EQ(Bytes(QStringLiteral("home/.local/share/skarnox/wrs.dat")),
+              RecordNamed("Rex") + RecordNamed("Vance"));
+    EXPECT_EQ(Names(QStringLiteral("home/.local/share/skarnox")), QStringList{QStringLiteral("wrs.dat")});
+    EXPECT_EQ(Bytes(QStringLiteral("starter.dat")), RecordNamed("Rex") + RecordNamed("Vance"));
+    EXPECT_EQ(Names(QStringLiteral("usr/games")), QStringList())
+        << "an installed game writes nothing beside itself";
+}
+
+// The player's roster, once there, is theirs: never copied over, whatever the starter holds.
+TEST_F(RosterPlace, ThePlayersRosterIsNeverReplaced) {
+    const QByteArray program = Folder(QStringLiteral("usr/games"));
+    Put(QStringLiteral("starter.dat"), RecordNamed("Rex"));
+    Folder(QStringLiteral("data/skarnox"));
+    Put(QStringLiteral("data/skarnox/wrs.dat"), RecordNamed("Mine"));
+    const QByteArray user = EncodePath(Path(QStringLiteral("data/skarnox")));
+    const RosterFolderChoice choice =
+        ChooseRosterFolder(program, true, EncodePath(Path(QStringLiteral("starter.dat"))), user);
+    EXPECT_EQ(choice.folder, user);
+    EXPECT_TRUE(choice.seededFrom.isEmpty());
+    EXPECT_EQ(Bytes(QStringLiteral("data/skarnox/wrs.dat")), RecordNamed("Mine"));
+}
+
+// Without a starter roster the player's folder is made, and the roster waits for the first save.
+TEST_F(RosterPlace, WithoutAStarterTheRosterWaitsForTheFirstSave) {
+    const QByteArray program = Folder(QStringLiteral("usr/games"));
+    const QByteArray user = EncodePath(Path(QStringLiteral("data/skarnox")));
+    const RosterFolderChoice choice =
+        ChooseRosterFolder(program, true, EncodePath(Path(QStringLiteral("no-starter.dat"))), user);
+    EXPECT_EQ(choice.folder, user);
+    EXPECT_TRUE(choice.seededFrom.isEmpty());
+    EXPECT_TRUE(QDir(Path(QStringLiteral("data/skarnox"))).exists());
+    EXPECT_EQ(Names(QStringLiteral("data/skarnox")), QStringList());
+}
+
+// With no user data folder at all (no HOME), the program's folder is kept.
+TEST_F(RosterPlace, WithoutAUserFolderTheProgramsFolderIsKept) {
+    const QByteArray program = Folder(QStringLiteral("usr/games"));
+    EXPECT_EQ(ChooseRosterFolder(program, true, {}, std::nullopt).folder, program);
+}
