@@ -12,7 +12,9 @@
 #include "roster/roster.h"
 #include "screens/controls.h"
 #include "screens/hardcore.h"
+#include "screens/listbox.h"
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -236,6 +238,17 @@ TEST_F(MatchPixels, TheMatchScreenAfterEachStepOfAScriptedMatch) {
     click(onButton());
     look(QStringLiteral("again"));
     move(QStringLiteral("Hold"), QStringLiteral("Iris Whip"));
+    // The keyboard: Tab through the panel, which shows the focus from then on, and a move by keys.
+    for (const char* where : {"tab-do1", "tab-target", "tab-moves"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        look(QString::fromLatin1(where));
+    }
+    QTest::keyClick(match->List2, Qt::Key_Down);
+    settle();
+    look(QStringLiteral("key-down"));
+    click(onButton());
+    look(QStringLiteral("after-keys"));
     // Enough moves for both bars to run down and the log to fill and be cleared.
     const QString moves[] = {QStringLiteral("Superplex"), QStringLiteral("DDT"),
                              QStringLiteral("Side Buster")};
