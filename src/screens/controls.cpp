@@ -1,5 +1,7 @@
 #include "screens/controls.h"
 
+#include "screens/commandbutton.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -52,7 +54,7 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& box, const Q
 }
 
 QPushButton* AddButton(QWidget* parent, const QString& text, const QRect& box) {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new CommandButton(text, parent);
     button->setGeometry(box);
     // Outside a dialog a button answers Enter only when it is auto-default.
     button->setAutoDefault(true);

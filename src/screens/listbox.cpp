@@ -28,13 +28,42 @@ void ListBox::currentChanged(const QModelIndex& current, const QModelIndex& prev
     QAbstractItemView::currentChanged(current, previous); // all the same, less that report
 }
 
-void ListBox::focusInEvent(QFocusEvent* event) {
-    QListWidget::focusInEvent(event);
-    // Qt makes the first entry current on focus without selecting it, so the first arrow key would
-    // skip it; with no current entry the first key selects the first entry.
-    if (selectedItems().isEmpty()) {
-        selectionModel()->clearCurrentIndex();
+namespace {
+
+// Runs the list's own focus handling without the repaint of the whole list and its viewport that
+// comes with it, then repaints what a focus change can change: the frame and the current entry.
+template <class Handle> void WithFocusRepaint(QListWidget* list, const Handle& handle) {
+    QWidget* viewport = list->viewport();
+    const QModelIndex before = list->currentIndex();
+    // Set directly, not through setUpdatesEnabled(), whose end would repaint everything.
+    list->setAttribute(Qt::WA_UpdatesDisabled);
+    viewport->setAttribute(Qt::WA_UpdatesDisabled);
+    handle();
+    viewport->setAttribute(Qt::WA_UpdatesDisabled, false);
+    list->setAttribute(Qt::WA_UpdatesDisabled, false);
+    list->update(QRegion(list->rect()).subtracted(QRegion(list->contentsRect())));
+    for (const QModelIndex& index : {before, list->currentIndex()}) {
+        if (index.isValid()) {
+            viewport->update(list->visualRect(index));
+        }
     }
+}
+
+} // namespace
+
+void ListBox::focusInEvent(QFocusEvent* event) {
+    WithFocusRepaint(this, [&] {
+        QListWidget::focusInEvent(event);
+        // Qt makes the first entry current on focus without selecting it, so the first arrow key would
+        // skip it; with no current entry the first key selects the first entry.
+        if (selectedItems().isEmpty()) {
+            selectionModel()->clearCurrentIndex();
+        }
+    });
+}
+
+void ListBox::focusOutEvent(QFocusEvent* event) {
+    WithFocusRepaint(this, [&] { QListWidget::focusOutEvent(event); });
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -2,7 +2,11 @@
 
 #include "roster/showntext.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -75,7 +79,31 @@ void LogBox::AppendLog(const QString& piece) {
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
     end.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
-    end.insertText(shown);
+    // The layout would have the whole box repainted (it reports the frame it laid out again, down to
+    // its end); what changes is the edited line and the ones after it. Its news of the document's
+    // size goes on as it would, so that the scroll bars follow, and a box that scrolled or changed
+    // its size for it repaints itself whole all the same.
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    const QTextBlock edited = end.block();
+    const QRectF before = layout->blockBoundingRect(edited);
+    const QSizeF sizeBefore = layout->documentSize();
+    {
+        const QSignalBlocker quiet(layout);
+        end.insertText(shown);
+    }
+    const QSizeF sizeAfter = layout->documentSize();
+    if (sizeAfter != sizeBefore) {
+        emit layout->documentSizeChanged(sizeAfter);
+    }
+    QRectF changed = before;
+    for (QTextBlock block = edited; block.isValid(); block = block.next()) {
+        changed |= layout->blockBoundingRect(block);
+    }
+    changed.setLeft(0);
+    changed.setRight(std::max(sizeBefore.width(), sizeAfter.width()));
+    changed.setBottom(std::max({changed.bottom(), sizeBefore.height(), sizeAfter.height()}));
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    viewport()->update(changed.translated(-scrolled).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 QString LogBox::Log() const {

@@ -7,6 +7,13 @@
 //
 // To record the references again after a change of look on purpose: SKARNOX_RECORD_PIXELS=1 and run
 // the test at each scale (ctest -R MatchPixels); each run rewrites its own scale's lines.
+//
+// The references were recorded from the game before its moves stopped hiding and showing the action
+// panel; since then every step is the same to the pixel but for one thing: "Do it!" no longer keeps its
+// hover look once the pointer has left it (hiding the panel under the pointer left Qt believing the
+// pointer was still on the button), so after the first move the button is drawn as the pointer is. To see
+// where two builds differ: SKARNOX_PIXELS_SAVE=folder saves every step's pixels from one, and
+// SKARNOX_PIXELS_AGAINST=folder names the differing rectangle of each step of the other.
 #include "screentest.h"
 
 #include "roster/roster.h"
@@ -184,6 +191,11 @@ protected:
                                      << stale.x() << "," << stale.y() << " " << stale.width() << "x"
                                      << stale.height() << " (" << shown.width() << "x" << shown.height()
                                      << " against " << repainted.width() << "x" << repainted.height() << ")";
+        const QString fileName = QString(key).replace(u' ', u'-') + QStringLiteral(".png");
+        if (const QString folder = qEnvironmentVariable("SKARNOX_PIXELS_SAVE"); !folder.isEmpty()) {
+            QDir().mkpath(folder);
+            shown.save(folder + u'/' + fileName);
+        }
         const auto reference = references.find(key);
         if (stale.isEmpty() && reference != references.end() && reference->second == hash) {
             return;
@@ -194,9 +206,20 @@ protected:
         shown.save(file + QStringLiteral(".png"));
         repainted.save(file + QStringLiteral("-repainted.png"));
         if (!recording) {
+            // Where they differ from the same step saved from another build (SKARNOX_PIXELS_SAVE there).
+            QString where;
+            if (const QString folder = qEnvironmentVariable("SKARNOX_PIXELS_AGAINST"); !folder.isEmpty()) {
+                const QRect differing =
+                    Differing(shown, QImage(folder + u'/' + fileName).convertToFormat(QImage::Format_RGB32));
+                where = QStringLiteral(" in %1,%2 %3x%4")
+                            .arg(differing.x())
+                            .arg(differing.y())
+                            .arg(differing.width())
+                            .arg(differing.height());
+            }
             ADD_FAILURE() << key.toStdString() << ": the screen's pixels are "
-                          << (reference == references.end() ? "not recorded" : "not as recorded") << "; see "
-                          << file.toStdString() << ".png";
+                          << (reference == references.end() ? "not recorded" : "not as recorded")
+                          << where.toStdString() << "; see " << file.toStdString() << ".png";
         }
     }
 
