@@ -9,16 +9,6 @@
 #include <QProxyStyle>
 #include <QPushButton>
 
-QVariant ShownTextModel::data(const QModelIndex& index, int role) const {
-    if (role == Qt::DisplayRole) {
-        return ShownText(QStringListModel::data(index, Qt::DisplayRole).toString());
-    }
-    if (role == Qt::UserRole) {
-        return QStringListModel::data(index, Qt::DisplayRole);
-    }
-    return QStringListModel::data(index, role);
-}
-
 namespace {
 
 QLabel* PlainLabel(QWidget* parent, const QString& text, const QFont& font, const QColor& colour) {

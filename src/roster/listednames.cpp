@@ -1,11 +1,9 @@
-#include "listednames.h"
+#include "roster/listednames.h"
 
+#include "files/platformfile.h"
+#include "files/windows1252.h"
 #include "roster/rosterformat.h"
-#include "runtime/platformfile.h"
-#include "runtime/showntext.h"
-#include "runtime/windows1252.h"
-
-#include <QDir>
+#include "roster/showntext.h"
 
 #include <algorithm>
 #include <array>
@@ -19,30 +17,43 @@
 #include <emmintrin.h>
 #endif
 
-std::int64_t CompactNames::line(qsizetype record) const {
+std::int64_t ListedNames::line(qsizetype record) const {
     return static_cast<std::int64_t>(record) * RecordLines + 1;
 }
 
-ListedName CompactNames::at(qsizetype record) const {
+ListedRoster ListedFrom(const RosterNames& names) {
+    ListedRoster listed;
+    for (const ListedName& name : names.names) {
+        const auto bytes = EncodeWindows1252(name.head);
+        const QByteArray head = bytes ? *bytes : name.head.toLatin1();
+        listed.names.Start(name.offset);
+        listed.names.Add(head.constData(), static_cast<std::size_t>(head.size()));
+        listed.names.Commit(name.cut);
+    }
+    listed.problem = names.problem;
+    return listed;
+}
+
+ListedName ListedNames::at(qsizetype record) const {
     return ListedName{DecodeWindows1252(bytes(record)), cut(record), line(record), offset(record)};
 }
 
-void CompactNames::reserve(std::size_t textBytes, std::size_t records) {
+void ListedNames::reserve(std::size_t textBytes, std::size_t records) {
     text.reserve(textBytes);
     ends.reserve(records);
     places.reserve(records);
 }
 
-void CompactNames::Start(std::int64_t offset) {
+void ListedNames::Start(std::int64_t offset) {
     pending = text.size();
     pendingPlace = static_cast<std::uint64_t>(offset) << 1;
 }
 
-void CompactNames::Add(const char* data, std::size_t count) {
+void ListedNames::Add(const char* data, std::size_t count) {
     text.append(data, count);
 }
 
-void CompactNames::Commit(bool cut) {
+void ListedNames::Commit(bool cut) {
     const std::size_t i = places.size();
     if (i % BlockRecords == 0)
         blocks.push_back(pending);
@@ -51,27 +62,23 @@ void CompactNames::Commit(bool cut) {
     pending = text.size();
 }
 
-void CompactNames::Drop() {
+void ListedNames::Drop() {
     text.resize(pending);
 }
 
-void CompactNames::Squeeze() {
+void ListedNames::Squeeze() {
     text.shrink_to_fit();
     ends.shrink_to_fit();
     blocks.shrink_to_fit();
     places.shrink_to_fit();
 }
 
-std::size_t CompactNames::memoryUsed() const {
+std::size_t ListedNames::memoryUsed() const {
     return text.capacity() + ends.capacity() * sizeof(std::uint32_t) +
            (blocks.capacity() + places.capacity()) * sizeof(std::uint64_t);
 }
 
 namespace {
-
-QString Shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
 
 constexpr std::size_t BlockSize = 1 << 20;
 
@@ -98,10 +105,10 @@ std::uint64_t LineEndMask(const char* from, const char* end) {
 
 } // namespace
 
-CompactRoster ListNames(const LineReader::Source& source, const QString& path, std::int64_t sizeHint,
-                        std::int64_t longest) {
-    CompactRoster result;
-    CompactNames& names = result.names;
+ListedRoster ListNames(const LineReader::Source& source, const QString& path, std::int64_t sizeHint,
+                       std::int64_t longest) {
+    ListedRoster result;
+    ListedNames& names = result.names;
     // About a quarter of a roster's bytes are names, a name line in ten: room for them without
     // growing, given back at the end (untouched room costs no memory).
     const std::int64_t hint = std::clamp<std::int64_t>(sizeHint, 0, std::int64_t(1) << 30);
@@ -229,34 +236,7 @@ CompactRoster ListNames(const LineReader::Source& source, const QString& path, s
     names.Squeeze();
     const std::int64_t lines = records * RecordLines + position;
 
-    // The problem, exactly as ReadNames words it.
-    if (overlong)
-        result.problem = RosterProblem{
-            RosterProblem::Kind::LongLine, static_cast<int>(std::min<std::int64_t>(overlong, INT_MAX)),
-            QStringLiteral("The roster file %1 has %2, which the game does not read; the wrestlers before it "
-                           "can be chosen.")
-                .arg(Shown(path), OverlongLineDescribed(overlong))};
-    else if (failure)
-        result.problem = RosterProblem{RosterProblem::Kind::Unreadable, 0,
-                                       QStringLiteral("The roster file %1 could not be read to its end: %2.")
-                                           .arg(Shown(path), platform::SystemReason(failure))};
-    else if (lines == 0)
-        result.problem = RosterProblem{
-            RosterProblem::Kind::Empty, 0,
-            QStringLiteral("The roster file %1 is empty, so there are no wrestlers to choose from. "
-                           "Create one in the editor.")
-                .arg(Shown(path))};
-    else if (lines % RecordLines != 0) {
-        const BrokenTail tail{lines - lines % RecordLines + 1, tailEmpty, lines % RecordLines};
-        result.problem = RosterProblem{
-            RosterProblem::Kind::BrokenTail, static_cast<int>(std::min<std::int64_t>(tail.line, INT_MAX)),
-            QStringLiteral("The roster file %1 ends with %2; %3")
-                .arg(Shown(path), Described(tail),
-                     tail.onlyEmptyLines
-                         ? QStringLiteral("it is skipped, and the wrestlers before it can be chosen.")
-                         : QStringLiteral(
-                               "that wrestler is left out, and the ones before it can be chosen."))};
-    }
+    result.problem = ReadingProblem(lines, overlong, failure, tailEmpty, path);
     return result;
 }
 
@@ -348,9 +328,8 @@ template <class Less> void RadixSort(Key* begin, Key* end, int depth, const Less
 
 } // namespace
 
-BigArray<std::uint32_t> SortedOrder(const CompactNames& names) {
+BigArray<std::uint32_t> SortedOrder(const ListedNames& names) {
     const auto& ranks = FoldedRanks();
-    const auto t0 = std::chrono::steady_clock::now();
     BigArray<Key> keys;
     keys.resize(static_cast<std::size_t>(names.size()));
     names.ForEachHead([&](qsizetype record, QByteArrayView bytes) {
@@ -384,13 +363,7 @@ BigArray<std::uint32_t> SortedOrder(const CompactNames& names) {
             return yCut; // the whole head first
         return x < y;
     };
-    const auto t1 = std::chrono::steady_clock::now();
     RadixSort(keys.data(), keys.data() + keys.size(), 0, less);
-    const auto t2 = std::chrono::steady_clock::now();
-    if (qEnvironmentVariableIsSet("PROTO_TIMES"))
-        std::fprintf(stderr, "keys %.1f sort %.1f ms\n",
-                     std::chrono::duration<double, std::milli>(t1 - t0).count(),
-                     std::chrono::duration<double, std::milli>(t2 - t1).count());
     BigArray<std::uint32_t> order;
     order.resize(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i)
@@ -398,7 +371,7 @@ BigArray<std::uint32_t> SortedOrder(const CompactNames& names) {
     return order;
 }
 
-QString ShownHead(const CompactNames& names, qsizetype record) {
+QString ShownHead(const ListedNames& names, qsizetype record) {
     const QByteArrayView bytes = names.bytes(record);
     // One byte a character: the shown text never needs more than one past the limit.
     return ShownText(DecodeWindows1252(bytes.first(std::min<qsizetype>(bytes.size(), ShownTextLimit + 1))));

@@ -1,4 +1,4 @@
-#include "bigarray.h"
+#include "roster/bigarray.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>

@@ -1,23 +1,20 @@
 #pragma once
 
-// PROTOTYPE (issue 17), outside src/ until the house refactor lands: the setup lists over one buffer.
-
-#include "bigarray.h"
+#include "files/linereader.h"
+#include "roster/bigarray.h"
 #include "roster/roster.h"
-#include "runtime/linereader.h"
 
 #include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 // Every whole record's listed name, in file order: the first ListedNameHead bytes of each name line
 // (Windows-1252, one byte a character) in one contiguous buffer, with 4-byte ends and each record's
 // place in the file. A record's first line is RecordLines × its index + 1, as records are whole and in
 // file order. About 12 bytes a record beside the names' own bytes.
-class CompactNames {
+class ListedNames {
 public:
     qsizetype size() const { return static_cast<qsizetype>(places.size()); }
     bool isEmpty() const { return places.empty(); }
@@ -79,19 +76,26 @@ private:
     std::uint64_t pendingPlace = 0;
 };
 
-struct CompactRoster {
-    CompactNames names;
+struct ListedRoster {
+    ListedNames names;
     std::optional<RosterProblem> problem;
 };
 
 // The names of every whole record, read in blocks from source (as LineReader reads it: line ends CR
 // LF, CR or LF, reading stops at a line longer than longest), with the same problem ReadNames reports.
-CompactRoster ListNames(const LineReader::Source& source, const QString& path, std::int64_t sizeHint,
-                        std::int64_t longest = LongestLine);
+ListedRoster ListNames(const LineReader::Source& source, const QString& path, std::int64_t sizeHint,
+                       std::int64_t longest = LongestLine);
+
+// The names of every whole record of the roster, read in blocks, with the problem ReadRosterNames
+// reports. Never fails.
+ListedRoster ReadListedNames();
+
+// Today's list as one: the names in the same order, for screens opened with a RosterNames.
+ListedRoster ListedFrom(const RosterNames& names);
 
 // The records' indices in the lists' order: alphabetical ignoring case, exactly as SortedIgnoringCase
 // orders them (names equal ignoring case in file order; a whole head before a cut one equal to it).
-BigArray<std::uint32_t> SortedOrder(const CompactNames& names);
+BigArray<std::uint32_t> SortedOrder(const ListedNames& names);
 
 // The record's head as a control shows it (ShownText), decoding no more of it than that shows.
-QString ShownHead(const CompactNames& names, qsizetype record);
+QString ShownHead(const ListedNames& names, qsizetype record);

@@ -1,7 +1,5 @@
 #pragma once
 
-// PROTOTYPE (issue 17): arrays of plain values for the setup lists.
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -81,6 +79,8 @@ public:
         data()[count++] = value;
     }
     void append(const T* from, std::size_t n) {
+        if (n == 0)
+            return;
         if (count + n > capacity())
             reserve(std::max(count + n, count + count / 2));
         std::memcpy(static_cast<void*>(data() + count), from, n * sizeof(T));

@@ -1,9 +1,11 @@
-// PROTOTYPE (issue 17): the compact lists against today's ReadNames and SortedIgnoringCase, over the
-// roster fixtures, the fuzzer's corpora (SKARNOX_FUZZ_CORPUS, folders separated by ':') and random rosters.
-#include "listednames.h"
+// The setup lists read in blocks and sorted by folded keys, against the line-by-line reader and the
+// sort the lists had before (ReadNames and SortedIgnoringCase): the same records, places, problems and
+// order, over the roster fixtures, the fuzzer's corpus (its build folder's, and any folders in
+// SKARNOX_FUZZ_CORPUS, separated by ':') and random rosters.
+#include "roster/listednames.h"
 
 #include "roster/rosterformat.h"
-#include "runtime/showntext.h"
+#include "roster/showntext.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,8 +43,8 @@ void ExpectSame(QByteArrayView bytes, std::int64_t longest, int maxPiece, std::u
                  " fail=" + std::to_string(failAt));
     LineReader reader(Pieces(bytes, maxPiece, seed, failAt), bytes.size(), longest);
     const RosterNames today = ReadNames(reader, QStringLiteral("wrs.dat"));
-    const CompactRoster compact = ListNames(Pieces(bytes, maxPiece, seed + 1, failAt),
-                                            QStringLiteral("wrs.dat"), bytes.size(), longest);
+    const ListedRoster compact = ListNames(Pieces(bytes, maxPiece, seed + 1, failAt),
+                                           QStringLiteral("wrs.dat"), bytes.size(), longest);
     ASSERT_EQ(compact.names.size(), today.names.size());
     for (qsizetype i = 0; i < today.names.size(); ++i) {
         const ListedName listed = compact.names.at(i);
@@ -154,7 +156,7 @@ QByteArray RandomRoster(std::uint32_t seed) {
 
 } // namespace
 
-TEST(CompactLists, TheFixturesListAndSortAsToday) {
+TEST(ListedNames, TheFixturesListAndSortAsToday) {
     const QDir fixtures(QStringLiteral(ROSTER_FIXTURES));
     const QStringList files = fixtures.entryList(QDir::Files);
     ASSERT_FALSE(files.isEmpty());
@@ -163,12 +165,14 @@ TEST(CompactLists, TheFixturesListAndSortAsToday) {
         ExpectSameEveryWay(ReadAll(fixtures.filePath(file)), file.toStdString(), seed++);
 }
 
-TEST(CompactLists, TheFuzzCorporaListAndSortAsToday) {
-    const QString folders = qEnvironmentVariable("SKARNOX_FUZZ_CORPUS");
+TEST(ListedNames, TheFuzzCorporaListAndSortAsToday) {
+    QStringList folders = qEnvironmentVariable("SKARNOX_FUZZ_CORPUS").split(u':', Qt::SkipEmptyParts);
+    folders.append(QStringLiteral(FUZZ_CORPUS)); // where a fuzzing build beside this one keeps it
+    folders.removeIf([](const QString& folder) { return !QDir(folder).exists(); });
     if (folders.isEmpty())
-        GTEST_SKIP() << "no SKARNOX_FUZZ_CORPUS";
+        GTEST_SKIP() << "no corpus: run the fuzzer (scripts/test.sh) or set SKARNOX_FUZZ_CORPUS";
     int inputs = 0;
-    for (const QString& folder : folders.split(u':', Qt::SkipEmptyParts)) {
+    for (const QString& folder : std::as_const(folders)) {
         const QDir corpus(folder);
         for (const QString& file : corpus.entryList(QDir::Files)) {
             ExpectSameEveryWay(ReadAll(corpus.filePath(file)), file.toStdString(),
@@ -181,7 +185,7 @@ TEST(CompactLists, TheFuzzCorporaListAndSortAsToday) {
     std::printf("%d corpus inputs\n", inputs);
 }
 
-TEST(CompactLists, RandomRostersListAndSortAsToday) {
+TEST(ListedNames, RandomRostersListAndSortAsToday) {
     for (std::uint32_t seed = 0; seed < 400; ++seed) {
         ExpectSameEveryWay(RandomRoster(seed), "random roster " + std::to_string(seed), seed);
         if (HasFatalFailure())
@@ -190,7 +194,7 @@ TEST(CompactLists, RandomRostersListAndSortAsToday) {
 }
 
 // Lines longer than the longest a roster holds, at the real limit.
-TEST(CompactLists, AnOverlongLineStopsTheListsAsToday) {
+TEST(ListedNames, AnOverlongLineStopsTheListsAsToday) {
     QByteArray bytes;
     for (int line = 0; line < RecordLines; ++line)
         bytes += "Rex\r\n";
