@@ -1,5 +1,6 @@
 #include "screens/commandbutton.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QPainter>
 #include <QStyle>
@@ -80,6 +81,25 @@ void CommandButton::focusOutEvent(QFocusEvent* event) {
     changeFocus([&] { QPushButton::focusOutEvent(event); });
 }
 
+void CommandButton::setBackdrop(const QColor& colour) {
+    backdrop = colour;
+    setAttribute(Qt::WA_OpaquePaintEvent, backdrop.isValid() && backdrop.alpha() == 255);
+    update();
+}
+
+bool CommandButton::event(QEvent* event) {
+    const bool handled = QPushButton::event(event);
+    // The style's polish makes a button see-through again.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) {
+        setAttribute(Qt::WA_OpaquePaintEvent, backdrop.isValid() && backdrop.alpha() == 255);
+    }
+    return handled;
+}
+
 void CommandButton::paintEvent(QPaintEvent*) {
-    QPainter(this).drawImage(0, 0, drawn(look()));
+    QPainter painter(this);
+    if (backdrop.isValid()) {
+        painter.fillRect(rect(), backdrop);
+    }
+    painter.drawImage(0, 0, drawn(look()));
 }

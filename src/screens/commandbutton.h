@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QPushButton>
 #include <QSize>
@@ -13,6 +14,10 @@ class CommandButton : public QPushButton {
     Q_OBJECT
 public:
     using QPushButton::QPushButton;
+
+    // The colour of what lies beneath the button, for a button on a plain face: the button then paints
+    // it itself, so that nothing beneath it is repainted with it. Invalid (the default): see-through.
+    void setBackdrop(const QColor& colour);
 
     // Everything the style's drawing of a button depends on.
     struct Look {
@@ -28,6 +33,7 @@ public:
     };
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -38,4 +44,5 @@ private:
     const QImage& drawn(const Look& look) const; // the button drawn in its look now, kept as look
     mutable QString fontKey;                     // font().key(), kept for the font it was made of
     mutable QFont keyedFont;
+    QColor backdrop;
 };

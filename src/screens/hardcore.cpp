@@ -5,6 +5,7 @@
 #include "roster/showntext.h"
 #include "screens/announcer.h"
 #include "screens/clicklabel.h"
+#include "screens/commandbutton.h"
 #include "screens/controls.h"
 #include "screens/healthbar.h"
 #include "screens/kepttextdelegate.h"
@@ -90,6 +91,10 @@ hardcore::hardcore(std::unique_ptr<RandomSource> dice)
     List1->setUniformItemSizes(true);
     List1->setItemDelegate(new KeptTextDelegate(List1));
     do1 = AddButton(action, QStringLiteral("Do it!"), TwipsRect(120, 4200, 2295, 375));
+    // On the panel's black face: painted with it, so that a click does not repaint the panel beneath.
+    if (auto* button = qobject_cast<CommandButton*>(do1)) {
+        button->setBackdrop(Qt::black);
+    }
     Combo1 = AddDropDown(action, TwipsRect(120, 3720, 2295, 315));
     List2 = new ListBox(action);
     List2->setGeometry(TwipsRect(120, 1800, 2295, 1620));

@@ -23,4 +23,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    // Whether the list's frame looks otherwise with the focus than without it, as the style draws it.
+    static bool FrameShowsFocus(QListWidget* list);
 };

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -16,6 +17,24 @@ namespace {
 // The log's text as the box shows it: each line shortened first, so that a huge line is never copied whole.
 QString ShownLog(QStringView text) {
     return ShownLines(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+// Where the block's text is drawn, in the document: the union of its lines' boxes, each as wide as its
+// text and where its alignment puts it. An empty block draws nothing.
+QRectF Inked(QAbstractTextDocumentLayout* layout, const QTextBlock& block) {
+    QRectF inked;
+    const QTextLayout* lines = block.layout();
+    if (!lines || block.length() <= 1) {
+        return inked;
+    }
+    const QPointF at = layout->blockBoundingRect(block).topLeft();
+    for (int i = 0; i < lines->lineCount(); ++i) {
+        const QRectF line = lines->lineAt(i).naturalTextRect().translated(at);
+        if (line.width() > 0) {
+            inked |= line;
+        }
+    }
+    return inked;
 }
 
 } // namespace
@@ -85,7 +104,7 @@ void LogBox::AppendLog(const QString& piece) {
     // its size for it repaints itself whole all the same.
     QAbstractTextDocumentLayout* layout = document()->documentLayout();
     const QTextBlock edited = end.block();
-    const QRectF before = layout->blockBoundingRect(edited);
+    const QRectF before = Inked(layout, edited);
     const QSizeF sizeBefore = layout->documentSize();
     {
         const QSignalBlocker quiet(layout);
@@ -97,13 +116,13 @@ void LogBox::AppendLog(const QString& piece) {
     }
     QRectF changed = before;
     for (QTextBlock block = edited; block.isValid(); block = block.next()) {
-        changed |= layout->blockBoundingRect(block);
+        changed |= Inked(layout, block);
     }
-    changed.setLeft(0);
-    changed.setRight(std::max(sizeBefore.width(), sizeAfter.width()));
-    changed.setBottom(std::max({changed.bottom(), sizeBefore.height(), sizeAfter.height()}));
-    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    viewport()->update(changed.translated(-scrolled).toAlignedRect().adjusted(-1, -1, 1, 1));
+    if (!changed.isEmpty()) {
+        const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        // A glyph may reach a little past its line's box.
+        viewport()->update(changed.translated(-scrolled).toAlignedRect().adjusted(-3, -2, 3, 2));
+    }
 }
 
 QString LogBox::Log() const {
