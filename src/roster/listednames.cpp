@@ -174,6 +174,8 @@ ListedRoster ListNames(const LineReader::Source& source, const QString& path, st
         }
         const char* const base = block.data();
         const char* const end = base + got;
+        // The 64 bytes after the block are read with it, and must hold no line end of an earlier one.
+        std::memset(block.data() + got, 0, 64);
         const char* at = base;
         if (crPending) {
             crPending = false;
