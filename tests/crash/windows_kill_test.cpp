@@ -22,7 +22,8 @@ std::string KillSaver(const QString& folder, int run, qint64 growth, std::chrono
     saver.start(QStringLiteral(SAVER_PATH), {folder, QString::number(run)});
     // The kill must fall among the saves, not into the program's start.
     if (!saver.waitForStarted(30'000) || !saver.waitForReadyRead(30'000))
-        return "not started: " + saver.readAllStandardError().toStdString();
+        return "not started: " + saver.errorString().toStdString() + ", " +
+               saver.readAllStandardError().toStdString();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     bool grown = false;
     while (!(grown = QFileInfo(roster).size() >= target) && saver.state() == QProcess::Running &&
@@ -48,7 +49,17 @@ TEST(CrashSafety, SavesEndedAtRandomMomentsLeaveOnlyWholeRecords) {
     constexpr int runs = 100;
     for (int run = 0; run < runs; ++run) {
         const qint64 growth = moments.nextGrowth();
-        ASSERT_EQ(KillSaver(folder.path(), run, growth, moments.nextExtra()), "killed") << "run " << run;
+        const auto extra = moments.nextExtra();
+        // On a busy machine Wine now and then fails to start a program at all; that run starts again
+        // (what the roster holds is checked after every try all the same).
+        std::string outcome;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            outcome = KillSaver(folder.path(), run, growth, extra);
+            if (!outcome.starts_with("not started"))
+                break;
+            ASSERT_EQ(checkAfterKill(folder.file()), "") << "after a start that failed in run " << run;
+        }
+        ASSERT_EQ(outcome, "killed") << "run " << run;
         ASSERT_EQ(checkAfterKill(folder.file()), "") << "after run " << run;
     }
 

@@ -10,8 +10,8 @@
 // - every message says what the file now holds, and a message about the roster gives its path.
 #include "fakefiles.h"
 
-#include "roster/roster.h"
 #include "files/savenote.h"
+#include "roster/roster.h"
 
 #include <gtest/gtest.h>
 
