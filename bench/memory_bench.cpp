@@ -81,14 +81,20 @@ bool WriteRoster(const QString& kind, const QString& folder) {
     return !WriteBigRoster(folder, 1'000'000).path.isEmpty();
 }
 
-long PeakKib() {
+// A figure of /proc/self/status in KiB ("VmHWM:", "VmRSS:").
+long StatusKib(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
+    const QByteArray name(field);
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+long PeakKib() {
+    return StatusKib("VmHWM:");
 }
 
 double CpuMs() {
@@ -131,10 +137,18 @@ int Play(const QString& kind) {
     auto* menu = new Mains;
     ShowScreen(menu);
     Settle();
+    const long menuKib = StatusKib("VmRSS:");
     menu->Label9_Click();
     Settle();
     double matchIdle = -1;
     if (auto* setup = OpenScreen<Match>()) {
+        // What the setup screen holds beyond the menu, per listed record, and the peak so far.
+        const long setupKib = StatusKib("VmRSS:");
+        const int listed = setup->Combo1->count();
+        std::printf("%s: setup screen %d records, resident %.1f MiB over the menu (%.1f B a record), peak "
+                    "%.1f MiB\n",
+                    qPrintable(kind), listed, (setupKib - menuKib) / 1024.0,
+                    listed > 0 ? (setupKib - menuKib) * 1024.0 / listed : 0.0, PeakKib() / 1024.0);
         setup->Command1_Click();
         Settle();
         if (auto* match = OpenScreen<hardcore>()) {

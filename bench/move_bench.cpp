@@ -13,8 +13,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
 
 namespace {
+
+// What the clicks of each benchmark's last run painted, per widget, printed after all the runs.
+struct PaintReport {
+    std::int64_t clicks = 0;
+    PaintCounter::Paints total;
+    std::map<QString, PaintCounter::Paints> widgets;
+    QSize window;
+};
+std::map<std::string, PaintReport> paintReports;
 
 // Selects the entry with the given text; false when the list has none.
 bool Pick(QListWidget* list, const QString& text) {
@@ -52,6 +64,8 @@ void ClickDoIt(benchmark::State& state) {
     ShowScreen(screen);
     Settle();
     PaintCounter painted(screen);
+    PaintReport report;
+    report.window = screen->size();
     double slowest = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -77,9 +91,27 @@ void ClickDoIt(benchmark::State& state) {
             state.SkipWithError(ready ? "the click painted nothing" : "no \"Body Slam\" to pick");
             break;
         }
+        // Not timed: resolving the names and adding up.
+        state.PauseTiming();
+        ++report.clicks;
+        report.total.events += painted.paints();
+        report.total.pixels += painted.pixels();
+        for (const auto& [name, paints] : painted.perWidget()) {
+            report.widgets[name].events += paints.events;
+            report.widgets[name].pixels += paints.pixels;
+        }
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["slowest_ms"] = slowest; // the log's longest moment falls among the iterations
+    if (report.clicks > 0) {
+        const double clicks = static_cast<double>(report.clicks);
+        const double window = double(report.window.width()) * report.window.height();
+        state.counters["paints"] = static_cast<double>(report.total.events) / clicks;
+        state.counters["pixels"] = static_cast<double>(report.total.pixels) / clicks;
+        state.counters["x_window"] = static_cast<double>(report.total.pixels) / clicks / window;
+        paintReports["ClickDoIt/" + std::to_string(state.range(0))] = std::move(report);
+    }
     CloseScreen(screen);
     Settle();
 }
@@ -97,5 +129,23 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    // Per widget, what one click painted on average over each benchmark's last run.
+    for (const auto& [name, report] : paintReports) {
+        const double clicks = static_cast<double>(report.clicks);
+        const double window = double(report.window.width()) * report.window.height();
+        std::printf("\npaints per click, %s (%lld clicks, window %dx%d = %.0f px)\n", name.c_str(),
+                    static_cast<long long>(report.clicks), report.window.width(), report.window.height(),
+                    window);
+        std::printf("  %-44s %8s %10s %9s\n", "widget", "paints", "pixels", "x window");
+        for (const auto& [widget, paints] : report.widgets)
+            std::printf("  %-44s %8.2f %10.0f %9.3f\n", qPrintable(widget),
+                        static_cast<double>(paints.events) / clicks,
+                        static_cast<double>(paints.pixels) / clicks,
+                        static_cast<double>(paints.pixels) / clicks / window);
+        std::printf("  %-44s %8.2f %10.0f %9.3f\n", "all", static_cast<double>(report.total.events) / clicks,
+                    static_cast<double>(report.total.pixels) / clicks,
+                    static_cast<double>(report.total.pixels) / clicks / window);
+    }
     return 0;
 }

@@ -115,13 +115,14 @@ int main(int argc, char** argv) {
         list->Arg(n);
     list->Unit(benchmark::kMillisecond)->UseRealTime();
 
+    // The targets: at most 2 × sort -f at 100,000 records and 0.25 × at 1,000,000; from 100,000 to
+    // 1,000,000 records at most 10.5 × (10 × the records, a little more for the sort).
     return RunBenchmarksWithRatios(
         argc, argv,
         {
             {"setup screen / sort -f, 1,000", "OpenSetupScreen/1000", "SortBaseline/1000", 0},
             {"setup screen / sort -f, 100,000", "OpenSetupScreen/100000", "SortBaseline/100000", 2.0},
-            {"setup screen / sort -f, 1,000,000", "OpenSetupScreen/1000000", "SortBaseline/1000000", 0},
-            {"setup screen 1,000,000 / 100,000 (n log n)", "OpenSetupScreen/1000000",
-             "OpenSetupScreen/100000", NLogNBound(100'000, 1'000'000)},
+            {"setup screen / sort -f, 1,000,000", "OpenSetupScreen/1000000", "SortBaseline/1000000", 0.25},
+            {"setup screen 1,000,000 / 100,000", "OpenSetupScreen/1000000", "OpenSetupScreen/100000", 10.5},
         });
 }

@@ -52,6 +52,8 @@ if command -v clang++ >/dev/null; then
     CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DSKARNOX_FUZZ=ON -DBUILD_TESTING=ON -DSKARNOX_WERROR=$werror >/dev/null
     cmake --build build-fuzz -j "$jobs" --target fuzzers
     ctest --test-dir build-fuzz --output-on-failure -L fuzz --timeout 900
+    # The setup screen's lists against the plain sort, over every input the fuzzer kept.
+    ctest --test-dir build --output-on-failure -R 'ListedNames[.]TheFuzzCorpora'
 fi
 
 step "Linux archive (build-release/)"

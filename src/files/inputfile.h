@@ -50,6 +50,11 @@ public:
     // True when the file ends in the part of an unfinished append, which reader() stops before.
     bool endsInAPart() const { return part; }
 
+    // The open file's bytes from its start, as far as reader() reads, and how many that is: for a
+    // reader of whole blocks. reader() does not move.
+    LineReader::Source blocks() const { return FileSource(file, readable); }
+    std::int64_t readableSize() const { return readable; }
+
     void CloseFile();
 
 private:

@@ -110,16 +110,18 @@ LineReader MemoryLineReader(QByteArrayView bytes, std::int64_t longest) {
         bytes.size(), longest);
 }
 
+LineReader::Source FileSource(const platform::File& file, std::int64_t size, std::int64_t from) {
+    return [&file, size, offset = from](char* to, std::int64_t max) mutable -> std::int64_t {
+        const std::int64_t want = std::min(max, size - offset);
+        if (want <= 0)
+            return 0;
+        const std::int64_t got = file.ReadAt(to, want, offset);
+        if (got > 0)
+            offset += got;
+        return got;
+    };
+}
+
 LineReader FileLineReader(const platform::File& file, std::int64_t size, std::int64_t from) {
-    return LineReader(
-        [&file, size, offset = from](char* to, std::int64_t max) mutable -> std::int64_t {
-            const std::int64_t want = std::min(max, size - offset);
-            if (want <= 0)
-                return 0;
-            const std::int64_t got = file.ReadAt(to, want, offset);
-            if (got > 0)
-                offset += got;
-            return got;
-        },
-        size - from);
+    return LineReader(FileSource(file, size, from), size - from);
 }

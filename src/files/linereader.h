@@ -63,6 +63,10 @@ private:
 // A LineReader over bytes in memory; the bytes must outlive it.
 LineReader MemoryLineReader(QByteArrayView bytes, std::int64_t longest = LongestLine);
 
+// The bytes of an open file's first size bytes from the byte offset from on, read at their offsets, as
+// a LineReader's source (or for reading in blocks); the file must outlive it.
+LineReader::Source FileSource(const platform::File& file, std::int64_t size, std::int64_t from = 0);
+
 // The lines of an open file's first size bytes from the byte offset from on, read at their offsets; the
 // file must outlive it.
 LineReader FileLineReader(const platform::File& file, std::int64_t size, std::int64_t from = 0);

@@ -7,6 +7,7 @@
 #include "files/programfolder.h"
 #include "files/savenote.h"
 #include "files/windows1252.h"
+#include "roster/listednames.h"
 #include "roster/rosterformat.h"
 #include "roster/showntext.h"
 
@@ -195,36 +196,62 @@ void SetRosterFolderForTesting(const QString& folder) {
     folderForTesting = platform::EncodePath(folder);
 }
 
+namespace {
+
+// Why the roster could not be opened to be listed.
+RosterProblem OpeningProblem(const InputFile::OpenFailure& failure, const QString& path) {
+    if (failure.step == InputFile::OpenFailure::Step::Opening && failure.reason == ENOENT)
+        return RosterProblem{RosterProblem::Kind::Missing, 0,
+                             QStringLiteral("The roster file %1 is missing, so there are no wrestlers to "
+                                            "choose from. Create one in the editor to start a new roster.")
+                                 .arg(NativePath(path))};
+    if (failure.step == InputFile::OpenFailure::Step::Opening)
+        return RosterProblem{RosterProblem::Kind::Unreadable, 0,
+                             QStringLiteral("The roster file %1 cannot be read: %2.")
+                                 .arg(NativePath(path), SystemReason(failure.reason))};
+    QString why = Unopened(failure, path);
+    why[0] = why[0].toUpper();
+    return RosterProblem{RosterProblem::Kind::Unreadable, 0, why};
+}
+
+// An empty roster that is empty because it holds only part of a wrestler says so.
+void ExplainEmpty(std::optional<RosterProblem>& problem, const InputFile& file, const QString& path) {
+    if (problem && problem->kind == RosterProblem::Kind::Empty && file.endsInAPart())
+        problem->message = QStringLiteral("The roster file %1 holds only part of a wrestler whose saving "
+                                          "was interrupted, which the game skips, so there are no "
+                                          "wrestlers to choose from. The next save completes it.")
+                               .arg(NativePath(path));
+}
+
+} // namespace
+
 RosterNames ReadRosterNames() {
     const QString path = RosterPath();
     if (const auto why = Windows1252Unavailable())
         return {{}, RosterProblem{RosterProblem::Kind::Unreadable, 0, *why}};
     InputFile file;
-    if (const auto failure = file.OpenForInput(RosterFileName(), RecordLines)) {
-        if (failure->step == InputFile::OpenFailure::Step::Opening && failure->reason == ENOENT)
-            return {
-                {},
-                RosterProblem{RosterProblem::Kind::Missing, 0,
-                              QStringLiteral("The roster file %1 is missing, so there are no wrestlers to "
-                                             "choose from. Create one in the editor to start a new roster.")
-                                  .arg(NativePath(path))}};
-        if (failure->step == InputFile::OpenFailure::Step::Opening)
-            return {{},
-                    RosterProblem{RosterProblem::Kind::Unreadable, 0,
-                                  QStringLiteral("The roster file %1 cannot be read: %2.")
-                                      .arg(NativePath(path), SystemReason(failure->reason))}};
-        QString why = Unopened(*failure, path);
-        why[0] = why[0].toUpper();
-        return {{}, RosterProblem{RosterProblem::Kind::Unreadable, 0, why}};
-    }
+    if (const auto failure = file.OpenForInput(RosterFileName(), RecordLines))
+        return {{}, OpeningProblem(*failure, path)};
     RosterNames names = ReadNames(file.reader(), path);
-    if (names.problem && names.problem->kind == RosterProblem::Kind::Empty && file.endsInAPart())
-        names.problem->message =
-            QStringLiteral("The roster file %1 holds only part of a wrestler whose saving "
-                           "was interrupted, which the game skips, so there are no "
-                           "wrestlers to choose from. The next save completes it.")
-                .arg(NativePath(path));
+    ExplainEmpty(names.problem, file, path);
     return names;
+}
+
+ListedRoster ReadListedNames() {
+    const QString path = RosterPath();
+    ListedRoster listed;
+    if (const auto why = Windows1252Unavailable()) {
+        listed.problem = RosterProblem{RosterProblem::Kind::Unreadable, 0, *why};
+        return listed;
+    }
+    InputFile file;
+    if (const auto failure = file.OpenForInput(RosterFileName(), RecordLines)) {
+        listed.problem = OpeningProblem(*failure, path);
+        return listed;
+    }
+    listed = ListNames(file.blocks(), path, file.readableSize());
+    ExplainEmpty(listed.problem, file, path);
+    return listed;
 }
 
 std::optional<QString> LoadParticipant(const QString& name, Participant& target) {

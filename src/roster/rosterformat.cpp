@@ -107,6 +107,38 @@ QString OverlongLineDescribed(std::int64_t line) {
         .arg(line);
 }
 
+std::optional<RosterProblem> ReadingProblem(std::int64_t lines, std::int64_t overlong, int failure,
+                                            bool tailEmpty, const QString& path) {
+    if (overlong)
+        return Problem(
+            RosterProblem::Kind::LongLine, static_cast<int>(std::min<std::int64_t>(overlong, INT_MAX)),
+            QStringLiteral("The roster file %1 has %2, which the game does not read; the wrestlers before it "
+                           "can be chosen.")
+                .arg(NativePath(path), OverlongLineDescribed(overlong)));
+    if (failure)
+        return Problem(RosterProblem::Kind::Unreadable, 0,
+                       QStringLiteral("The roster file %1 could not be read to its end: %2.")
+                           .arg(NativePath(path), platform::SystemReason(failure)));
+    if (lines == 0)
+        return Problem(
+            RosterProblem::Kind::Empty, 0,
+            QStringLiteral("The roster file %1 is empty, so there are no wrestlers to choose from. "
+                           "Create one in the editor.")
+                .arg(NativePath(path)));
+    if (lines % RecordLines != 0) {
+        const BrokenTail tail{lines - lines % RecordLines + 1, tailEmpty, lines % RecordLines};
+        return Problem(
+            RosterProblem::Kind::BrokenTail, static_cast<int>(std::min<std::int64_t>(tail.line, INT_MAX)),
+            QStringLiteral("The roster file %1 ends with %2; %3")
+                .arg(NativePath(path), Described(tail),
+                     tail.onlyEmptyLines
+                         ? QStringLiteral("it is skipped, and the wrestlers before it can be chosen.")
+                         : QStringLiteral(
+                               "that wrestler is left out, and the ones before it can be chosen.")));
+    }
+    return std::nullopt;
+}
+
 RosterNames ReadNames(LineReader& reader, const QString& path) {
     RosterNames result;
     ListedName name;
@@ -122,35 +154,8 @@ RosterNames ReadNames(LineReader& reader, const QString& path) {
             result.names.append(std::move(name));
         tailEmpty = position == 0 || (tailEmpty && line.isEmpty());
     }
-    const std::int64_t lines = reader.linesRead();
-    if (reader.overlongLine())
-        result.problem = Problem(
-            RosterProblem::Kind::LongLine,
-            static_cast<int>(std::min<std::int64_t>(reader.overlongLine(), INT_MAX)),
-            QStringLiteral("The roster file %1 has %2, which the game does not read; the wrestlers before it "
-                           "can be chosen.")
-                .arg(NativePath(path), OverlongLineDescribed(reader.overlongLine())));
-    else if (reader.error())
-        result.problem = Problem(RosterProblem::Kind::Unreadable, 0,
-                                 QStringLiteral("The roster file %1 could not be read to its end: %2.")
-                                     .arg(NativePath(path), platform::SystemReason(reader.error())));
-    else if (lines == 0)
-        result.problem =
-            Problem(RosterProblem::Kind::Empty, 0,
-                    QStringLiteral("The roster file %1 is empty, so there are no wrestlers to choose from. "
-                                   "Create one in the editor.")
-                        .arg(NativePath(path)));
-    else if (lines % RecordLines != 0) {
-        const BrokenTail tail{lines - lines % RecordLines + 1, tailEmpty, lines % RecordLines};
-        result.problem = Problem(
-            RosterProblem::Kind::BrokenTail, static_cast<int>(std::min<std::int64_t>(tail.line, INT_MAX)),
-            QStringLiteral("The roster file %1 ends with %2; %3")
-                .arg(NativePath(path), Described(tail),
-                     tail.onlyEmptyLines
-                         ? QStringLiteral("it is skipped, and the wrestlers before it can be chosen.")
-                         : QStringLiteral(
-                               "that wrestler is left out, and the ones before it can be chosen.")));
-    }
+    result.problem =
+        ReadingProblem(reader.linesRead(), reader.overlongLine(), reader.error(), tailEmpty, path);
     return result;
 }
 

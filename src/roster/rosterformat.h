@@ -57,6 +57,12 @@ std::optional<std::int16_t> DecodeCode(QStringView line, int lastDigit);
 // file in the problem's message.
 RosterNames ReadNames(LineReader& reader, const QString& path);
 
+// What is wrong with a roster whose reading ended after lines whole lines, at an overlong line (its
+// number, or 0), at a failed read (its errno, or 0), with only empty lines after the last whole record
+// or not: the problem ReadNames and ReadListedNames report, or nothing.
+std::optional<RosterProblem> ReadingProblem(std::int64_t lines, std::int64_t overlong, int failure,
+                                            bool tailEmpty, const QString& path);
+
 // Loads the first whole record that reader yields whose Name equals name into target; on failure
 // target is unchanged and the reason is returned.
 std::optional<QString> LoadFrom(LineReader& reader, const QString& name, Participant& target,

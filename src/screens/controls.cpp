@@ -1,21 +1,13 @@
 #include "screens/controls.h"
 
+#include "screens/commandbutton.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
 #include <QProxyStyle>
 #include <QPushButton>
-
-QVariant ShownTextModel::data(const QModelIndex& index, int role) const {
-    if (role == Qt::DisplayRole) {
-        return ShownText(QStringListModel::data(index, Qt::DisplayRole).toString());
-    }
-    if (role == Qt::UserRole) {
-        return QStringListModel::data(index, Qt::DisplayRole);
-    }
-    return QStringListModel::data(index, role);
-}
 
 namespace {
 
@@ -52,7 +44,7 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& box, const Q
 }
 
 QPushButton* AddButton(QWidget* parent, const QString& text, const QRect& box) {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new CommandButton(text, parent);
     button->setGeometry(box);
     // Outside a dialog a button answers Enter only when it is auto-default.
     button->setAutoDefault(true);

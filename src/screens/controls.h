@@ -7,7 +7,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <QStringListModel>
 
 #include <initializer_list>
 #include <utility>
@@ -16,16 +15,6 @@ class QComboBox;
 class QWidget;
 class QLabel;
 class QPushButton;
-
-// A list of texts that shows each as ShownText and gives the full text as Qt::UserRole, like a drop-down
-// item's data. Sorting and searching see the full texts.
-class ShownTextModel : public QStringListModel {
-    Q_OBJECT
-public:
-    using QStringListModel::QStringListModel;
-
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-};
 
 // A label with a transparent background and plain text. The first form sizes itself to its text;
 // the second keeps its box and may wrap. An invalid colour keeps the default label text colour.

@@ -5,6 +5,7 @@
 #include "roster/showntext.h"
 #include "screens/announcer.h"
 #include "screens/clicklabel.h"
+#include "screens/commandbutton.h"
 #include "screens/controls.h"
 #include "screens/healthbar.h"
 #include "screens/kepttextdelegate.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -31,7 +33,7 @@ namespace {
 const QColor Yellow(255, 255, 0);
 const QColor Red(255, 0, 0);
 
-QProgressBar* AddHealthBar(QWidget* parent, const char* control, const QRect& box, const QString& name) {
+HealthBar* AddHealthBar(QWidget* parent, const char* control, const QRect& box, const QString& name) {
     auto* bar = new HealthBar(parent);
     bar->setObjectName(QString::fromLatin1(control));
     bar->setGeometry(box);
@@ -89,6 +91,10 @@ hardcore::hardcore(std::unique_ptr<RandomSource> dice)
     List1->setUniformItemSizes(true);
     List1->setItemDelegate(new KeptTextDelegate(List1));
     do1 = AddButton(action, QStringLiteral("Do it!"), TwipsRect(120, 4200, 2295, 375));
+    // On the panel's black face: painted with it, so that a click does not repaint the panel beneath.
+    if (auto* button = qobject_cast<CommandButton*>(do1)) {
+        button->setBackdrop(Qt::black);
+    }
     Combo1 = AddDropDown(action, TwipsRect(120, 3720, 2295, 315));
     List2 = new ListBox(action);
     List2->setGeometry(TwipsRect(120, 1800, 2295, 1620));
@@ -203,17 +209,35 @@ void hardcore::setPanelCaption(const QString& caption) {
 }
 
 void hardcore::setPanelVisible(bool visible) {
-    if (!visible && action->isAncestorOf(QApplication::focusWidget())) {
-        // Hiding the panel would pass its focus on to the log for a moment, and the log would redraw
-        // itself whole (frame and caret) after every move; the screen holds the focus meanwhile.
+    if (!visible) {
+        // Hidden once the handler returns, unless it is shown again first (as every move does).
+        if (action->isVisible() && !panelHiding) {
+            panelHiding = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (panelHiding)
+                        hidePanelNow();
+                },
+                Qt::QueuedConnection);
+        }
+        return;
+    }
+    panelHiding = false;
+    action->setVisible(true);
+    // Each turn starts on the category list, as the first one does.
+    sayTurn();
+    List1->setFocus(Qt::OtherFocusReason);
+}
+
+void hardcore::hidePanelNow() {
+    panelHiding = false;
+    if (action->isAncestorOf(QApplication::focusWidget())) {
+        // Hiding the panel would pass its focus on to the log, which would redraw itself whole (frame
+        // and caret); the screen holds the focus meanwhile.
         setFocus(Qt::OtherFocusReason);
     }
-    action->setVisible(visible);
-    // Each turn starts on the category list, as the first one does.
-    if (visible) {
-        sayTurn();
-        List1->setFocus(Qt::OtherFocusReason);
-    }
+    action->setVisible(false);
 }
 
 void hardcore::sayTurn() {
@@ -240,15 +264,12 @@ void hardcore::sayTurn() {
     SayWithNextFocus(List1, said);
 }
 
-// QProgressBar repaints at once, and only for a change wider than a chunk; on X11 that repaint from
-// inside a click handler never showed, so the bars stood still. A queued update always shows.
+// Each bar is repainted once, after the move, and only when its value changed.
 void hardcore::setBar1Value(float health) {
-    Bar1->setValue(qRound(health));
-    Bar1->update();
+    Bar1->SetHealth(qRound(health));
 }
 void hardcore::setBar2Value(float health) {
-    Bar2->setValue(qRound(health));
-    Bar2->update();
+    Bar2->SetHealth(qRound(health));
 }
 
 void hardcore::setLogLook(int alignment, std::uint32_t rgb) {
@@ -268,9 +289,50 @@ ListBox* hardcore::listBox(MatchList list) const {
     return list == MatchList::Categories ? List1 : List2;
 }
 
+namespace {
+
+// The entries a list or drop-down holds now, in full (as the match reads them back).
+QStringList HeldEntries(const QListWidget* list) {
+    QStringList held;
+    held.reserve(list->count());
+    for (int row = 0; row < list->count(); ++row)
+        held.append(list->item(row)->data(Qt::UserRole).toString());
+    return held;
+}
+QStringList HeldEntries(const QComboBox* box) {
+    QStringList held;
+    held.reserve(box->count());
+    for (int row = 0; row < box->count(); ++row)
+        held.append(box->itemData(row).toString());
+    return held;
+}
+
+} // namespace
+
 void hardcore::setEntries(MatchList list, const QStringList& entries) {
-    // Refilling is no selection by the player: no click handler runs.
+    // Refilling is no selection by the player: no click handler runs. A list that already holds
+    // exactly these entries is not filled again, only left with nothing selected, so that only what
+    // changes on the screen is repainted.
     if (list == MatchList::Targets) {
+        if (HeldEntries(Combo1) == entries) {
+            // The drop-down keeps showing its entry until select() picks one; should none be picked
+            // before the handler returns, it shows none, as a refilled one would.
+            if (!targetsUnselected && Combo1->currentIndex() != -1) {
+                targetsUnselected = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (targetsUnselected) {
+                            targetsUnselected = false;
+                            const QSignalBlocker blocker(Combo1);
+                            Combo1->setCurrentIndex(-1);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
+            return;
+        }
+        targetsUnselected = false;
         const QSignalBlocker blocker(Combo1);
         Combo1->clear();
         for (const QString& entry : entries) {
@@ -281,6 +343,13 @@ void hardcore::setEntries(MatchList list, const QStringList& entries) {
     }
     ListBox* box = listBox(list);
     const QSignalBlocker blocker(box);
+    if (HeldEntries(box) == entries) {
+        // As after filling it again: nothing selected or current, scrolled to the top.
+        box->selectionModel()->clear();
+        box->verticalScrollBar()->setValue(0);
+        box->horizontalScrollBar()->setValue(0);
+        return;
+    }
     box->clear();
     // Each entry shows shortened and keeps its full text, which the match reads back.
     for (const QString& entry : entries) {
@@ -291,6 +360,7 @@ void hardcore::setEntries(MatchList list, const QStringList& entries) {
 
 void hardcore::select(MatchList list, int index) {
     if (list == MatchList::Targets) {
+        targetsUnselected = false;
         Combo1->setCurrentIndex(index);
     } else {
         listBox(list)->setCurrentRow(index);
@@ -299,7 +369,7 @@ void hardcore::select(MatchList list, int index) {
 
 QString hardcore::selectedText(MatchList list) const {
     if (list == MatchList::Targets) {
-        return Combo1->currentData().toString();
+        return targetsUnselected ? QString() : Combo1->currentData().toString();
     }
     const QList<QListWidgetItem*> selected = listBox(list)->selectedItems();
     return selected.isEmpty() ? QString() : selected.first()->data(Qt::UserRole).toString();

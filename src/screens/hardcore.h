@@ -5,6 +5,7 @@
 #include "engine/matchview.h"
 #include "engine/randomsource.h"
 #include "screens/actionpanel.h"
+#include "screens/healthbar.h"
 #include "screens/logbox.h"
 
 #include <memory>
@@ -13,7 +14,6 @@ class ClickLabel;
 class ListBox;
 class Picture;
 class QComboBox;
-class QProgressBar;
 class QPushButton;
 
 // The match screen: a thin view over the match engine, which it owns with the match's dice. Escape
@@ -51,8 +51,8 @@ public:
     void focusMoves() override;
     void showMessage(const QString& text) override;
 
-    QProgressBar* Bar1;
-    QProgressBar* Bar2;
+    HealthBar* Bar1;
+    HealthBar* Bar2;
     LogBox* text1;
     ActionPanel* action;
     ListBox* List1;
@@ -69,7 +69,14 @@ protected:
 private:
     ListBox* listBox(MatchList list) const; // List1 or List2
     void sayTurn();                         // what the last move did, as the turn comes back
+    void hidePanelNow();
 
+    // A move hides the panel, refills it and shows it again within one handler: the hiding waits
+    // for the handler's end, so that nothing of the panel is repainted but what changed in it.
+    bool panelHiding = false;
+    // The targets' list was set again to the entries it had: "nothing selected" until select() says
+    // which, without the drop-down being cleared and filled again in between.
+    bool targetsUnselected = false;
     qsizetype logSaid = 0; // how much of the log has been said
 
     std::unique_ptr<RandomSource> dice;

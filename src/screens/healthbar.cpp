@@ -1,23 +1,67 @@
 #include "screens/healthbar.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
+
+void HealthBar::SetHealth(int health) {
+    if (health == value())
+        return;
+    // The immediate repaint is what is left out; the value, its signal and the screen reader's news of
+    // it are QProgressBar's own.
+    setAttribute(Qt::WA_UpdatesDisabled);
+    setValue(health);
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    update();
+}
+
+namespace {
+
+// A look a bar was drawn in, as far as the style's drawing depends on it.
+struct Look {
+    int progress;
+    int minimum;
+    int maximum;
+    int state;
+    qint64 palette;
+    QSize size;
+    qreal ratio;
+    bool operator==(const Look&) const = default;
+};
+
+size_t qHash(const Look& look, size_t seed = 0) {
+    return qHashMulti(seed, look.progress, look.minimum, look.maximum, look.state, look.palette,
+                      look.size.width(), look.size.height(), look.ratio);
+}
+
+// Every look drawn so far: a bar of 0 to 100 has at most a few hundred, a few kilobytes each.
+QHash<Look, QPixmap>& Drawings() {
+    static QHash<Look, QPixmap> drawings;
+    return drawings;
+}
+
+} // namespace
 
 void HealthBar::paintEvent(QPaintEvent*) {
     QStyleOptionProgressBar option;
     initStyleOption(&option);
     const qreal ratio = devicePixelRatioF();
-    const auto look =
-        std::make_tuple(option.progress, option.minimum, option.maximum, static_cast<int>(option.state),
-                        option.palette.cacheKey(), size(), ratio);
-    if (drawn.isNull() || look != drawnAs) {
-        drawn = QPixmap((QSizeF(size()) * ratio).toSize());
-        drawn.setDevicePixelRatio(ratio);
-        drawn.fill(Qt::transparent);
-        QPainter painter(&drawn);
-        style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
-        drawnAs = look;
+    const Look look{option.progress,           option.minimum, option.maximum, static_cast<int>(option.state),
+                    option.palette.cacheKey(), size(),         ratio};
+    QHash<Look, QPixmap>& drawings = Drawings();
+    if (drawings.size() > 4096) {
+        drawings.clear(); // looks that come and go without end (changing colours, say): start again
     }
-    QPainter(this).drawPixmap(0, 0, drawn);
+    auto drawn = drawings.find(look);
+    if (drawn == drawings.end()) {
+        QPixmap pixmap((QSizeF(size()) * ratio).toSize());
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
+        painter.end();
+        drawn = drawings.insert(look, pixmap);
+    }
+    QPainter(this).drawPixmap(0, 0, *drawn);
 }

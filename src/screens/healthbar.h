@@ -6,18 +6,20 @@
 
 #include <tuple>
 
-// A progress bar that keeps its last drawing. The match screen's health bars are repainted several
-// times a move (for their own change and for the repaints of the log beside them), and the style's
-// rounded, shaded bar is slow to draw; this one draws it again only when its look has changed.
+// A progress bar that is repainted once for each new value, from drawings kept for every look it has
+// had. The style's rounded, shaded bar is slow to draw (more than the rest of a move together); each
+// look (value, size, state, colours, scale) is drawn by the style once and then shared by every bar.
 class HealthBar : public QProgressBar {
     Q_OBJECT
 public:
     using QProgressBar::QProgressBar;
 
+    // Sets the value (one outside the range is ignored, as QProgressBar does) and repaints the bar once,
+    // after the handler that set it returns, and only when the value changed. QProgressBar::setValue repaints
+    // at once, inside the handler, and the queued repaint that has to follow it (a repaint from inside a
+    // click handler never showed on X11) then painted the bar a second time.
+    void SetHealth(int value);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    QPixmap drawn;
-    std::tuple<int, int, int, int, qint64, QSize, qreal> drawnAs; // the look it was drawn for
 };

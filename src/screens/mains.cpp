@@ -2,6 +2,7 @@
 
 #include "app/messagebox.h"
 #include "app/programend.h"
+#include "roster/listednames.h"
 #include "roster/roster.h"
 #include "screens/about.h"
 #include "screens/clicklabel.h"
@@ -126,7 +127,7 @@ QString UnreadableRosterMessage(const QString& problem) {
 
 void Mains::Label9_Click() {
     // Without a whole record the setup screen could offer no one: say so and keep the menu.
-    RosterNames roster = ReadRosterNames();
+    ListedRoster roster = ReadListedNames();
     if (roster.names.isEmpty()) {
         if (roster.problem && roster.problem->kind == RosterProblem::Kind::Unreadable) {
             // It may hold any number of wrestlers: say only that it cannot be read, and why.

@@ -1,7 +1,9 @@
 #include "screens/match.h"
 
 #include "app/messagebox.h"
+#include "roster/listednames.h"
 #include "screens/controls.h"
+#include "screens/dropdownmodel.h"
 #include "screens/hardcore.h"
 #include "screens/look.h"
 #include "screens/mains.h"
@@ -12,7 +14,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QStringListModel>
 
 namespace {
 
@@ -26,7 +27,9 @@ const char* const Gimmicks[] = {
 
 } // namespace
 
-Match::Match(RosterNames roster)
+Match::Match(RosterNames names) : Match(ListedFrom(names)) {}
+
+Match::Match(ListedRoster roster)
     : Screen(QStringLiteral("Match"), TwipsSize(5655, 3855), Qt::black), roster(std::move(roster)) {
     const QFont font = DesignFont("MS Sans Serif", 8.25, true);
     // Built from the bottom of the stacking order up.
@@ -85,19 +88,22 @@ void Match::Form_Load() {
     if (roster.problem && !roster.names.isEmpty()) {
         ShowMessage(roster.problem->message);
     }
-    // One sort, and each list takes the sorted heads whole, without an item object per name: a big
-    // roster opens quickly. Both models share the one list of heads until one of them changes, and show
-    // each shortened to a length that draws quickly. OK loads the record listed at the chosen row.
-    roster.names = SortedIgnoringCase(std::move(roster.names));
-    const QStringList heads = Heads(roster.names);
-    Combo1->setModel(new ShownTextModel(heads, Combo1));
-    Combo2->setModel(new ShownTextModel(heads, Combo2));
-    for (const char* type : MatchTypes) {
-        Combo3->addItem(QString::fromLatin1(type));
-    }
-    for (const char* gimmick : Gimmicks) {
-        Combo4->addItem(QString::fromLatin1(gimmick));
-    }
+    // One sort of the names as they were read, into an order of their records: both wrestlers' lists
+    // show that one order through one model, which makes a row's text only when the row is drawn
+    // (shortened to a length that draws quickly). OK loads the record listed at the chosen row.
+    order = SortedOrder(roster.names);
+    auto* wrestlers = new DropDownModel(
+        static_cast<int>(order.size()), [this](int row) { return ShownHead(roster.names, order[row]); },
+        [this](int row) { return roster.names.at(order[row]).head; }, this);
+    Combo1->setModel(wrestlers);
+    Combo2->setModel(wrestlers);
+    const auto fixed = [this](const auto& texts) {
+        return new DropDownModel(
+            static_cast<int>(std::size(texts)), [&texts](int row) { return QString::fromLatin1(texts[row]); },
+            {}, this);
+    };
+    Combo3->setModel(fixed(MatchTypes));
+    Combo4->setModel(fixed(Gimmicks));
     Combo1->setCurrentIndex(0);
     // The computer starts on the second name; with a single wrestler, on that one.
     Combo2->setCurrentIndex(Combo2->count() > 1 ? 1 : 0);
@@ -107,9 +113,9 @@ void Match::Form_Load() {
 }
 
 void Match::Command1_Click() {
-    std::optional<QString> failure = LoadListed(roster.names.at(Combo1->currentIndex()), Player);
+    std::optional<QString> failure = LoadListed(roster.names.at(order[Combo1->currentIndex()]), Player);
     if (!failure) {
-        failure = LoadListed(roster.names.at(Combo2->currentIndex()), Cpu);
+        failure = LoadListed(roster.names.at(order[Combo2->currentIndex()]), Cpu);
     }
     if (failure) {
         // The roster changed since the lists were read: back to the menu, which reads it afresh.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/screen.h"
+#include "roster/listednames.h"
 #include "roster/roster.h"
 
 class Picture;
@@ -12,7 +13,8 @@ class QPushButton;
 class Match : public Screen {
     Q_OBJECT
 public:
-    explicit Match(RosterNames roster);
+    explicit Match(ListedRoster roster);
+    explicit Match(RosterNames names); // the same names, listed as one
 
     void Form_Load() override;
     void Command1_Click(); // OK: loads both wrestlers and opens the match
@@ -27,5 +29,6 @@ public:
     Picture* Image1;
 
 private:
-    RosterNames roster; // as read; once loaded, the listed records in the lists' order
+    ListedRoster roster;           // as read, in file order
+    BigArray<std::uint32_t> order; // once loaded, the records in the lists' order
 };

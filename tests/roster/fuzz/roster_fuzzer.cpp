@@ -6,6 +6,7 @@
 #include "files/linereader.h"
 #include "files/savenote.h"
 #include "files/windows1252.h"
+#include "roster/listednames.h"
 #include "roster/rosterformat.h"
 
 #include <QList>
@@ -110,7 +111,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::stable_sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
-    Check(Heads(SortedIgnoringCase(read.names)) == expected);
+    const QList<ListedName> sorted = SortedIgnoringCase(read.names);
+    Check(Heads(sorted) == expected);
+
+    // The setup lists, read in blocks (here of a few bytes each) and sorted by folded keys: the same
+    // records at the same places, the same problem, and the same order, record for record.
+    qsizetype served = 0;
+    const ListedRoster listed = ListNames(
+        [&](char* to, std::int64_t max) -> std::int64_t {
+            const auto count = std::min<std::int64_t>({max, piece + 5, bytes.size() - served});
+            std::copy_n(bytes.data() + served, count, to);
+            served += count;
+            return count;
+        },
+        QStringLiteral("wrs.dat"), bytes.size());
+    Check(listed.names.size() == read.names.size());
+    for (qsizetype i = 0; i < read.names.size(); ++i) {
+        const ListedName name = listed.names.at(i);
+        Check(name.head == read.names[i].head && name.cut == read.names[i].cut &&
+              name.line == read.names[i].line && name.offset == read.names[i].offset);
+    }
+    Check(listed.problem.has_value() == read.problem.has_value());
+    if (read.problem)
+        Check(listed.problem->kind == read.problem->kind && listed.problem->line == read.problem->line &&
+              listed.problem->message == read.problem->message);
+    const BigArray<std::uint32_t> order = SortedOrder(listed.names);
+    Check(static_cast<qsizetype>(order.size()) == sorted.size());
+    for (qsizetype i = 0; i < sorted.size(); ++i)
+        Check(listed.names.line(order[static_cast<std::size_t>(i)]) == sorted[i].line);
 
     LineReader tailReader = MemoryLineReader(bytes);
     const auto brokenTail = FindBrokenTail(tailReader);
