@@ -171,9 +171,13 @@ QString WhatIsLeft(const AppendFile::CommitResult& result, bool madeTheFile, boo
             .arg(SystemReason(result.cutReason), also);
     case Left::CutNotFlushed:
         return QStringLiteral("The part already written was cut off, but the cut could not be flushed to "
-                              "the disk (%1): the file is as it was, unless a power cut brings the part "
-                              "back, which the next save would then complete.%2")
-            .arg(SystemReason(result.cutReason), also);
+                              "the disk (%1): %2, unless a power cut brings the part back, which the next "
+                              "save would then complete.%3")
+            .arg(SystemReason(result.cutReason),
+                 madeTheFile && !result.fileRemoved
+                     ? QStringLiteral("the roster file was made and is left empty")
+                     : QStringLiteral("the file is as it was"),
+                 also);
     case Left::OthersBytes:
         return QStringLiteral("Another program wrote to the file meanwhile, so nothing was cut off; the file "
                               "may end with part of this wrestler.");

@@ -82,6 +82,18 @@ constexpr int Players = 4000; // the players' group
 constexpr int PlayerA = 4001;
 constexpr int PlayerB = 4002;
 
+// Whether another user can run a program here at all: not where the root folder itself is closed to
+// other users, as in a chroot made in a private temporary folder.
+bool OtherUsersCanRunPrograms() {
+    QProcess process;
+    process.start(QStringLiteral("setpriv"),
+                  {QStringLiteral("--reuid=%1").arg(PlayerA), QStringLiteral("--regid=%1").arg(Players),
+                   QStringLiteral("--clear-groups"), QStringLiteral("sh"), QStringLiteral("-c"),
+                   QStringLiteral("true")});
+    return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
 // A folder of the players' group, writable by the group, holding a roster of two records.
 struct SharedRoster {
     QTemporaryDir home;
@@ -114,6 +126,8 @@ struct SharedRoster {
 // group and read permissions, so player B's list skips the half record and B's save completes it. A note
 // that B truly cannot read (mode 0600) stops B's list and save with a message naming it, and stays.
 TEST(Findings, TwoPlayersShareARosterWhenOneHasAUmaskOf077) {
+    if (!OtherUsersCanRunPrograms())
+        GTEST_SKIP() << "another user cannot run a program here (is the root folder closed to other users?)";
     for (const bool unreadable : {false, true}) {
         SCOPED_TRACE(unreadable ? "the note made unreadable" : "the note as the save made it");
         SaverCopy saver;
@@ -170,6 +184,8 @@ TEST(Findings, TwoPlayersShareARosterWhenOneHasAUmaskOf077) {
 // Finding 2. A roster in a folder that takes no new file gets no save: without its note a save could
 // leave half a record that nothing finds. The message names the folder; the list still works.
 TEST(Findings, AFolderThatTakesNoNewFileGetsNoSave) {
+    if (!OtherUsersCanRunPrograms())
+        GTEST_SKIP() << "another user cannot run a program here (is the root folder closed to other users?)";
     SaverCopy saver;
     SharedRoster shared;
     ASSERT_EQ(::chmod(QFile::encodeName(shared.roster).constData(), 0666), 0);

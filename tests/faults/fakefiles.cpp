@@ -50,6 +50,8 @@ Injected Enter(const char* name, std::int64_t size = 0) {
         world.failNext = false;
         return {world.failNextReason};
     }
+    if (world.fault && world.fault->alsoFails == call)
+        return {world.fault->reason};
     if (!world.fault || world.fault->call != call)
         return {};
     switch (world.fault->outcome) {

@@ -39,6 +39,8 @@ struct Fault {
     Outcome outcome = Outcome::Fail;
     int reason = EIO;
     std::int64_t cut = 0;
+    int alsoFails = 0; // a later counted call that fails with `reason` too, the calls between working: a
+                       // disk that errs now and then, so a part that cannot be cut back is tried too
 };
 
 // One unflushed change of a file's bytes.

@@ -265,6 +265,8 @@ std::string CheckMessage(const Start& start, const QString& message,
         std::function<bool()> holds;
     };
     const Said said[] = {
+        {"the roster file was made and is left empty, unless a power cut brings the part back",
+         [&] { return !before && after && after->isEmpty(); }},
         {"but the roster file was made and is left empty",
          [&] { return !before && after && after->isEmpty(); }},
         {"The roster file was made and is left empty", [&] { return !before && after && after->isEmpty(); }},
@@ -518,6 +520,16 @@ TEST_P(Faults, EveryCallOfASaveFailedKilledCutOrHitByAPowerLossLeavesNoHalfWrest
                 RunCase(start, initial, fake::Fault{call, fake::Outcome::FailFromHere, ENOSPC, cut}, tally,
                         where + ", " + std::to_string(cut) + " bytes, then every call fails with ENOSPC");
             }
+        // A part written, then one later call that fails as well (the cut back, its flush, the note's
+        // removal...) while the calls between work.
+        if (calls[call - 1].first == "append")
+            for (const std::int64_t cut :
+                 {std::int64_t{1}, calls[call - 1].second / 2, calls[call - 1].second - 1})
+                for (int later = call + 2; later <= call + 10; ++later)
+                    RunCase(start, initial, fake::Fault{call, fake::Outcome::ShortThenFail, EIO, cut, later},
+                            tally,
+                            where + ", " + std::to_string(cut) + " bytes then EIO, and call " +
+                                std::to_string(later) + " fails too");
         if (HasFailure())
             break;
     }
