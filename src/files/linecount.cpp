@@ -190,16 +190,6 @@ LineCount CountLines(const LineReader::Source& source, int recordLines, std::int
 }
 
 LineCount CountFileLines(const platform::File& file, std::int64_t size, int recordLines) {
-    std::int64_t offset = 0;
-    return CountLines(
-        [&](char* to, std::int64_t max) -> std::int64_t {
-            const std::int64_t want = std::min(max, size - offset);
-            if (want <= 0)
-                return 0;
-            const std::int64_t got = file.ReadAt(to, want, offset);
-            if (got > 0)
-                offset += got;
-            return got;
-        },
-        recordLines, LongestLine, std::min<std::int64_t>(LineCountBlock, std::max<std::int64_t>(size, 1)));
+    return CountLines(FileSource(file, size), recordLines, LongestLine,
+                      std::min<std::int64_t>(LineCountBlock, std::max<std::int64_t>(size, 1)));
 }

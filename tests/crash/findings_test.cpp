@@ -21,21 +21,6 @@
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray bytesOf(const WrestlerRecord& record) {
-    return (linesOf(record).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
-}
-
 // A copy of the saver that any user may run, wherever the checkout lies.
 class SaverCopy {
 public:

@@ -14,21 +14,6 @@
 
 namespace {
 
-QByteArray bytesOf(const WrestlerRecord& record) {
-    return (linesOf(record).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 // What a row starts from: a roster of three whole records, and what the row may need to build its note.
 struct Scene {
     QString folder;

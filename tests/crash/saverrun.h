@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +23,22 @@
 #include <unistd.h>
 
 extern char** environ;
+
+inline QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// A record's bytes as a save appends them.
+inline QByteArray bytesOf(const WrestlerRecord& record) {
+    return (linesOf(record).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+}
 
 inline qint64 fileSize(const QByteArray& path) {
     struct stat info {};
