@@ -118,7 +118,9 @@ x11_driver() {
 }
 
 # Seconds since $1 (an EPOCHREALTIME), to the millisecond.
-since() { printf '%.3f' "$(echo "${EPOCHREALTIME} - $1" | bc)"; }
+since() { awk -v now="$EPOCHREALTIME" -v start="$1" 'BEGIN { printf "%.3f", now - start }'; }
+# at_least <a> <b>: a >= b, as decimals (no bc on a minimal system).
+at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 
 # Crops text areas of the editor (window $1) into $2-<area>.png: the Style drop-down's text and the
 # Save Wrestler button's, dark text on a light ground.
@@ -242,7 +244,7 @@ deadtime)
     e2e_log "Wine managing the windows (its default): from OK to the next window a plain Qt program takes" \
         "$qt s, a plain Windows program $win32 s, the game $AFTER s; the click 0.1 s after OK is $CLICK"
     for taken in "$qt" "$win32" "$AFTER"; do
-        [[ $(echo "$taken >= 1.5" | bc) == 1 ]] ||
+        at_least "$taken" 1.5 ||
             e2e_fail "Wine no longer waits after a box ($taken s): see scripts/wine-session.sh"
     done
     [[ $CLICK == lost ]] || e2e_fail "the click during Wine's wait was taken"
@@ -251,7 +253,7 @@ deadtime)
     you_suck_then_click
     e2e_log "with Managed=N: from OK to the menu $AFTER s; the click 0.1 s after OK is $CLICK"
     [[ $CLICK == taken ]] || e2e_fail "the click 0.1 s after OK was lost"
-    [[ $(echo "$AFTER < 0.5" | bc) == 1 ]] || e2e_fail "the menu came $AFTER s after OK"
+    at_least "$AFTER" 0.5 && e2e_fail "the menu came $AFTER s after OK"
     exit 0
     ;;
 inuse)
