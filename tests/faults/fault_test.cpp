@@ -476,6 +476,14 @@ const char* ReasonName(int reason) {
     return "?";
 }
 
+// The start state built and on the disk for sure, as each case begins from it.
+fake::FileSystem Built(const Start& start) {
+    fake::Reset();
+    start.build();
+    fake::FlushEverything();
+    return TheWorld().fs;
+}
+
 } // namespace
 
 // The exhaustive table: each call of the save, every outcome at it.
@@ -483,10 +491,7 @@ TEST_P(Faults, EveryCallOfASaveFailedKilledCutOrHitByAPowerLossLeavesNoHalfWrest
     SetRosterFolderForTesting(QString::fromLatin1(Folder));
     const Start start = Starts()[static_cast<std::size_t>(GetParam())];
     SCOPED_TRACE(start.what);
-    fake::Reset();
-    start.build();
-    fake::FlushEverything();
-    const fake::FileSystem initial = TheWorld().fs;
+    const fake::FileSystem initial = Built(start);
 
     // The calls of the save without a fault: which there are, and how long each write is.
     TheWorld().faultedProcess = FaultedProcess;
@@ -544,10 +549,7 @@ TEST_P(Faults, AReaderAndASaveAtTheSameTimeListNoHalfWrestler) {
     SetRosterFolderForTesting(QString::fromLatin1(Folder));
     const Start start = Starts()[static_cast<std::size_t>(GetParam())];
     SCOPED_TRACE(start.what);
-    fake::Reset();
-    start.build();
-    fake::FlushEverything();
-    const fake::FileSystem initial = TheWorld().fs;
+    const fake::FileSystem initial = Built(start);
     TheWorld().faultedProcess = FaultedProcess;
     FaultedSave();
     const int saveCalls = static_cast<int>(TheWorld().log.size());
