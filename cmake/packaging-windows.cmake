@@ -1,7 +1,7 @@
 # Install rules and the portable zip of the Windows build (CPack ZIP). The install tree is the
 # portable game folder, as a Windows player expects it:
 #
-#   skarnox.exe  wrs.dat  README.txt  LICENSE.txt                        text with CR LF line ends
+#   skarnox.exe  wrs-starter.dat  README.txt  LICENSE.txt                text with CR LF line ends
 #   Qt6Core.dll  Qt6Gui.dll  Qt6Widgets.dll  platforms/qwindows.dll     Qt, built by scripts/build-qt-mingw.sh
 #   libstdc++-6.dll  libgcc_s_seh-1.dll  libwinpthread-1.dll          the MinGW-w64 runtime
 #   licenses/<name>.txt          one flat folder: the licence of each part shipped, and only those

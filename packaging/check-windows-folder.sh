@@ -3,7 +3,8 @@
 # only of what is shipped; every text file with CR LF line ends, and a README for players that says
 # which Windows it needs and where the roster is; a windowed x86-64 exe with its icon and version
 # information; every binary stripped; every DLL a binary imports either beside it or a part of Windows
-# (looked up in a Wine prefix's system32); the starter roster unchanged.
+# (looked up in a Wine prefix's system32); the starter roster unchanged, under its own name (never
+# wrs.dat, which unpacking an update would replace).
 #   usage: check-windows-folder.sh <folder> <version> <starter roster> <wine prefix>
 set -euo pipefail
 
@@ -13,7 +14,7 @@ fail() {
     exit 1
 }
 
-expected=(skarnox.exe wrs.dat README.txt LICENSE.txt
+expected=(skarnox.exe wrs-starter.dat README.txt LICENSE.txt
     Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll
     libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
 # The licences (cmake/packaging-windows.cmake): flat, one per part shipped.
@@ -40,7 +41,7 @@ done < <(cd "$folder" && find . -name '*.txt' | sed 's|^\./||')
 grep -q 'Windows 10' "$folder/README.txt" || fail "README.txt does not say which Windows it needs"
 grep -qF '%LOCALAPPDATA%\Skarnox\wrs.dat' "$folder/README.txt" || fail "README.txt does not say where the roster is"
 
-cmp -s "$folder/wrs.dat" "$starter" || fail "wrs.dat is not the starter roster"
+cmp -s "$folder/wrs-starter.dat" "$starter" || fail "wrs-starter.dat is not the starter roster"
 
 objdump=x86_64-w64-mingw32-objdump
 header=$($objdump -p "$folder/skarnox.exe")

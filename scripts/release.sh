@@ -5,7 +5,8 @@
 #      launcher and the AppStream data pass desktop-file-validate and appstreamcli;
 #   3. the binary finds all its libraries: those it carries in the folder (Qt, libstdc++ and the rest),
 #      the desktop's base in the system; the highest GLIBC_ and GLIBCXX_ versions needed are printed;
-#   4. the unpacked game starts and shows its menu in Xvfb.
+#   4. the unpacked game starts and shows its menu in Xvfb;
+#   5. the archive unpacked over the folder of an older version keeps the player's roster.
 # tests/e2e/chroot.sh then plays it in a fresh Debian that has only the desktop's base.
 #   usage: scripts/release.sh
 set -euo pipefail
@@ -47,5 +48,8 @@ if [[ $status -eq 77 ]]; then
 elif [[ $status -ne 0 ]]; then
     exit "$status"
 fi
+
+step "an update unpacked over an older folder"
+bash packaging/check-update.sh "$archive" assets/wrs.dat
 
 step "done: $archive ($(du -h "$archive" | cut -f1))"

@@ -35,6 +35,8 @@ int ErrnoOf(DWORD error) {
         return ENOENT;
     case ERROR_ACCESS_DENIED:
         return EACCES;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
     case ERROR_SHARING_VIOLATION:
         return FileInUse;
     case ERROR_LOCK_VIOLATION:
@@ -77,6 +79,8 @@ DWORD WindowsErrorOf(int errnum) {
     case EACCES:
     case EISDIR: // Windows opens no folder for writing, and says only this
         return ERROR_ACCESS_DENIED;
+    case EROFS:
+        return ERROR_WRITE_PROTECT;
     case FileInUse:
         return ERROR_SHARING_VIOLATION;
     case EWOULDBLOCK:

@@ -5,8 +5,9 @@
 # ends it with status 0.
 #   usage: windows.sh <wine runner> <winstyle.exe> <game> <starter roster> <grab tool> <screens dir>
 # <game> is skarnox.exe, which plays in a folder of its own with the starter roster beside it (the
-# runner, the build's wine-run.sh, finds the DLLs); or an unpacked game folder, copied without its
-# roster, so the save creates wrs.dat (the runner is then plain wine: the folder has its DLLs).
+# runner, the build's wine-run.sh, finds the DLLs); or an unpacked game folder, which has no wrs.dat but
+# its starter roster, wrs-starter.dat, from which the game makes wrs.dat (the runner is then plain wine:
+# the folder has its DLLs).
 # The Wine prefix WINEPREFIX names must be running (scripts/wine-session.sh).
 # With the case "scaled" last, it only starts skarnox.exe on a 120 dpi Windows desktop (a display
 # scale of 1.25) and checks that the menu is drawn at that scale, its picture and its text too (smoothed),
@@ -283,8 +284,8 @@ inuse)
     exit 0
     ;;
 readonly)
-    # The unpacked zip in a folder the game cannot write (nor its roster): it plays with the player's
-    # own roster, %LOCALAPPDATA%\Skarnox\wrs.dat, started as a copy of the folder's, and leaves the folder
+    # The unpacked zip in a folder the game cannot write: it plays with the player's own roster,
+    # %LOCALAPPDATA%\Skarnox\wrs.dat, started as a copy of the folder's starter roster, and leaves the folder
     # as it was. Run as root, the game and its Wine server get no privileges, so the folder's permissions
     # hold for them; the Wine session is then left ended.
     [[ -d $E2E_GAME_BINARY ]] || e2e_fail "the case readonly needs the unpacked folder"
@@ -313,15 +314,16 @@ readonly)
     E2E_GAME_PID=$!
     menu=$(e2e_wait_window "$E2E_MENU" 90)
     [[ -f $own/wrs.dat ]] || e2e_fail "no roster at %LOCALAPPDATA%\Skarnox\wrs.dat ($own)"
-    cmp -s "$own/wrs.dat" "$E2E_GAME_DIR/wrs.dat" || e2e_fail "the player's roster does not begin as the folder's"
-    e2e_log "the player's roster %LOCALAPPDATA%\Skarnox\wrs.dat: a copy of the folder's ($(stat -c %s "$own/wrs.dat") bytes)"
+    cmp -s "$own/wrs.dat" "$E2E_GAME_DIR/wrs-starter.dat" ||
+        e2e_fail "the player's roster does not begin as the folder's starter roster"
+    e2e_log "the player's roster %LOCALAPPDATA%\Skarnox\wrs.dat: a copy of the starter ($(stat -c %s "$own/wrs.dat") bytes)"
     editor=$(e2e_menu_to "$menu" Editor "$E2E_EDITOR")
     e2e_click_control "$editor" 120 360 3135 285
     e2e_type 'Ré Readonly'
     e2e_click_control "$editor" 1920 4920 1335 255 # Save Wrestler
     expected=$E2E_DIR/expected.dat
     {
-        cat "$E2E_GAME_DIR/wrs.dat"
+        cat "$E2E_GAME_DIR/wrs-starter.dat"
         printf '%s\r\n' 'R'$'\xe9'' Readonly' '' '' '' 0 0 '' 0 0 ''
     } >"$expected"
     e2e_expect_roster "$expected" "$own/wrs.dat" "the player's roster does not hold the folder's and the saved record"
@@ -368,11 +370,14 @@ e2e_click_control "$editor" 1920 4920 1335 255 # Save Wrestler
 
 expected=$E2E_DIR/expected.dat
 {
-    [[ -d $E2E_GAME_BINARY ]] || cat "$E2E_STARTER_ROSTER"
+    cat "$E2E_STARTER_ROSTER" # beside skarnox.exe, or made from the folder's wrs-starter.dat
     printf '%s\r\n' 'R'$'\xe9'' Windows' 'RW' '' '' 0 0 'Wine Press' 0 0 ''
 } >"$expected"
 e2e_expect_roster "$expected" "$ROSTER" "the roster does not hold exactly what it held before and the saved record"
 e2e_log "roster: $(stat -c %s "$ROSTER") bytes, the saved record last"
+if [[ -d $E2E_GAME_BINARY ]]; then
+    cmp -s "$E2E_STARTER_ROSTER" "$E2E_GAME_DIR/wrs-starter.dat" || e2e_fail "the starter roster was changed"
+fi
 
 e2e_click_control "$editor" 1920 5280 1335 255 # Back
 e2e_wait_gone "$editor"
