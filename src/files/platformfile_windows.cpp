@@ -448,6 +448,14 @@ std::optional<QByteArray> ExecutableFolder() {
     return folder;
 }
 
+QString UserName() {
+    wchar_t name[257];
+    DWORD size = 257;
+    if (GetUserNameW(name, &size) && size > 1)
+        return QString::fromWCharArray(name, static_cast<qsizetype>(size - 1));
+    return qEnvironmentVariable("USERNAME");
+}
+
 QByteArray EncodePath(const QString& path) {
     return QDir::toNativeSeparators(path).toUtf8();
 }

@@ -226,11 +226,13 @@ TEST(ProgramFolder, APortableCopySavesWhereASaveCanGo) {
         } else {
             EXPECT_EQ(printed, c.playersRoster == starterBytes + saved ? "Starter,Vance" : "Rex,Vance");
             EXPECT_EQ(ReadBytes(data + "/skarnox/wrs.dat"), c.playersRoster);
-            if (c.rosterMode >= 0)
+            if (c.rosterMode >= 0) {
                 EXPECT_EQ(ReadBytes(folder + "/wrs.dat"), RecordNamed("Rex"));
+            }
         }
-        if (c.starter)
+        if (c.starter) {
             EXPECT_EQ(ReadBytes(folder + "/wrs-starter.dat"), starterBytes);
+        }
         names.sort();
         EXPECT_EQ(QDir(QString::fromLocal8Bit(folder))
                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
