@@ -231,8 +231,6 @@ void ExplainEmpty(std::optional<RosterProblem>& problem, const InputFile& file, 
 
 RosterNames ReadRosterNames() {
     const QString path = RosterPath();
-    if (const auto why = Windows1252Unavailable())
-        return {{}, RosterProblem{RosterProblem::Kind::Unreadable, 0, *why}};
     InputFile file;
     if (const auto failure = file.OpenForInput(RosterFileName(), RecordLines))
         return {{}, OpeningProblem(*failure, path)};
@@ -244,10 +242,6 @@ RosterNames ReadRosterNames() {
 ListedRoster ReadListedNames() {
     const QString path = RosterPath();
     ListedRoster listed;
-    if (const auto why = Windows1252Unavailable()) {
-        listed.problem = RosterProblem{RosterProblem::Kind::Unreadable, 0, *why};
-        return listed;
-    }
     InputFile file;
     if (const auto failure = file.OpenForInput(RosterFileName(), RecordLines)) {
         listed.problem = OpeningProblem(*failure, path);
@@ -260,8 +254,6 @@ ListedRoster ReadListedNames() {
 
 std::optional<QString> LoadParticipant(const QString& name, Participant& target) {
     const QString path = RosterPath();
-    if (const auto why = Windows1252Unavailable())
-        return *why;
     InputFile file;
     if (const auto failure = file.OpenForInput(RosterFileName(), RecordLines))
         return QStringLiteral("The wrestler \"%1\" cannot be loaded: %2")
@@ -271,8 +263,6 @@ std::optional<QString> LoadParticipant(const QString& name, Participant& target)
 
 std::optional<QString> LoadListed(const ListedName& listed, Participant& target) {
     const QString path = RosterPath();
-    if (const auto why = Windows1252Unavailable())
-        return *why;
     const QString shown = ShownText(listed.head);
     // One open, one lock and one reading of the note for both the check and the load.
     InputFile file;
@@ -302,8 +292,6 @@ std::optional<QString> LoadListed(const ListedName& listed, Participant& target)
 
 std::optional<QString> AppendWrestler(const WrestlerRecord& record) {
     const QString path = RosterPath();
-    if (const auto why = Windows1252Unavailable())
-        return NotSaved(*why);
     std::vector<QByteArray> lines;
     if (auto problem = EncodeRecord(record, lines))
         return NotSaved(*problem);
