@@ -3,8 +3,8 @@
 # (tests/e2e/chroot.sh: debootstrap --variant=minbase bookworm), played by an unprivileged user in a
 # private Xvfb of this machine.
 #   usage: installed.sh <archive or package> <starter roster> <grab tool> <screens dir> tarball|deb
-# tarball: the system has only the desktop's base (packaging/system-libraries.txt: glibc, libGL,
-#   libX11 and libxcb, fontconfig and freetype, with what Debian's packages of them need, but ICU, which
+# tarball: the system has only the desktop's base (packaging/system-libraries.txt: glibc, libGL
+#   without libEGL and libOpenGL, libX11 and libxcb, fontconfig and freetype, with what Debian's packages of them need, but ICU, which
 #   Mesa's LLVM brings and the test takes out again), so no Qt, no ICU, and no libstdc++ but the minbase
 #   system's own. The archive is unpacked into the player's home;
 #   the game shows its menu, loads no library from outside its folder but the base, and a wrestler
@@ -39,7 +39,8 @@ end_installed() {
 }
 trap end_installed EXIT
 
-desktop_base=(libgl1 libegl1 libopengl0 libx11-6 libx11-xcb1 libxcb1 libfontconfig1 libfreetype6)
+# libgl1 brings libglx0 and libglvnd0 along; neither libegl1 nor libopengl0, which the archive carries.
+desktop_base=(libgl1 libx11-6 libx11-xcb1 libxcb1 libfontconfig1 libfreetype6)
 
 chroot_make || e2e_fail "no fresh Debian"
 player_home=/home/player
@@ -137,8 +138,7 @@ if [[ $E2E_CASE == tarball ]]; then
     e2e_log "loaded $(wc -l <<<"$maps") libraries, from outside its folder only: $(echo $outside)"
     for library in $outside; do
         case $library in
-        ld-linux-x86-64.so* | libc.so | libm.so | libgcc_s.so | libstdc++.so | libGL*.so | libEGL.so | libOpenGL.so | \
-            libX11.so | libX11-xcb.so | libxcb.so | libXau.so | libXdmcp.so | libbsd.so | libmd.so | libfontconfig.so | \
+        ld-linux-x86-64.so* | libc.so | libm.so | libgcc_s.so | libstdc++.so | libX11.so | libX11-xcb.so | libxcb.so | libXau.so | libXdmcp.so | libbsd.so | libmd.so | libfontconfig.so | \
             libfreetype.so | libexpat.so | libpng16.so | libz.so | libbrotli*.so) ;;
         *) e2e_fail "the game loaded $library from outside its folder and the desktop's base" ;;
         esac
