@@ -33,7 +33,7 @@ game=$(echo "$scratch"/skarnox-*)
 tar -tzf "$archive" | grep -v '/$' | sort
 cmake -DPREFIX="$game" -DVERSION="$version" -P packaging/check-install-tree.cmake
 cmake -DPREFIX="$game" -P packaging/run-validators.cmake
-if ldd "$game/skarnox" | grep 'not found'; then
+if ldd "$game/skarnox.bin" | grep 'not found'; then
     echo "release.sh: the binary misses libraries" >&2
     exit 1
 fi
@@ -43,7 +43,7 @@ bash packaging/check-libraries.sh "$game"
 step "hardening"
 # What dpkg-buildflags gives Debian 12's packages (PIE, stack protector, _FORTIFY_SOURCE, RELRO,
 # BIND_NOW), as the Debian package's binary has; control-flow protection is not among them.
-hardening-check --nocfprotection "$game/skarnox"
+hardening-check --nocfprotection "$game/skarnox.bin"
 
 step "start the unpacked game in Xvfb"
 status=0
