@@ -6,7 +6,7 @@
 #   3. the package holds the game in /usr/games, the starter roster in /usr/share/games/skarnox/, the
 #      launcher, the icons, the AppStream data and the man page skarnox.6, and nothing else but its
 #      documents.
-# tests/e2e/deb.sh then installs it into a fresh Debian and plays it (scripts/test.sh runs both).
+# tests/e2e/installed.sh then installs it into a fresh Debian and plays it (scripts/test.sh runs both).
 #   usage: scripts/release-deb.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."

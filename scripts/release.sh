@@ -3,7 +3,7 @@
 #   1. a Release build in build-release/, packed by CPack (TGZ);
 #   2. the archive unpacked into an empty folder holds every file (icons at their sizes), the
 #      launcher and the AppStream data pass desktop-file-validate and appstreamcli;
-#   3. the binary finds all its libraries: those it carries in the folder (Qt, libstdc++ and the rest),
+#   3. the binary finds all its libraries: those it carries in the folder (Qt and the rest; not libstdc++),
 #      the desktop's base in the system; the highest GLIBC_ and GLIBCXX_ versions needed are printed;
 #   4. the binary has the hardening the Debian package's has (hardening-check);
 #   5. the unpacked game starts and shows its menu in Xvfb.
