@@ -104,6 +104,24 @@ bool CopyWhole(const QByteArray& from, const QByteArray& folder) {
 
 } // namespace
 
+std::optional<QString> ProgramFolderTooLong(const QString& folder, bool longPathsEnabled) {
+    constexpr qsizetype MaxPath = 260; // with its closing zero
+    const QString longest = folder + QStringLiteral("\\platforms\\qwindows.dll");
+    if (longPathsEnabled || longest.size() < MaxPath)
+        return std::nullopt;
+    return QStringLiteral("The game cannot start from the folder %1: its path is %2 characters long, and "
+                          "while long paths are turned off, Windows opens no file whose path is longer than "
+                          "259 characters, such as the game's %3 (%4 characters). Move the game's folder to "
+                          "a shorter path (nearer the top of the drive, %5 characters at most), or turn on "
+                          "long paths in Windows (the group policy \"Enable Win32 long paths\", or "
+                          "LongPathsEnabled in the registry).")
+        .arg(folder)
+        .arg(folder.size())
+        .arg(longest)
+        .arg(longest.size())
+        .arg(MaxPath - 1 - (longest.size() - folder.size()));
+}
+
 const QByteArray& ProgramFolder() {
     static const QByteArray folder =
         platform::ExecutableFolder().value_or(platform::EncodePath(QDir::currentPath()));

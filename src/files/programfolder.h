@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <optional>
 
@@ -14,6 +15,11 @@ const QByteArray& ProgramFolder();
 // makes at its start, by ChooseRosterFolder for this program: its folder, whether it is installed (a
 // build for /usr/games and the like) and the starter roster that ships with it.
 const QByteArray& ChosenRosterFolder();
+
+// Why the program cannot run from its folder, or nothing: on Windows, while long paths are off, a folder
+// path too long for the files the program loads from it (Qt's platform plugin, platforms\qwindows.dll,
+// the longest) to stay within MAX_PATH. Then the message says so and what to do.
+std::optional<QString> ProgramFolderTooLong(const QString& folder, bool longPathsEnabled);
 
 // The starter roster of a portable copy, beside the program: wrs.dat is made from it when there is none.
 inline constexpr char PortableStarterRoster[] = "wrs-starter.dat";

@@ -13,8 +13,10 @@
 # scale of 1.25) and checks that the menu is drawn at that scale, its picture and its text too (smoothed),
 # then exits. Other cases, each described where it runs below:
 #   text      the editor's text as the Linux build draws it (E2E_LINUX_GAME names that game)
-#   deadtime  a click 0.1 s after a message box's OK is taken (E2E_PLAINBOX: the plain programs)
-#   inuse     a roster another program holds open (E2E_HOLD_HELPER: that program)
+#   deadtime  a click 0.1 s after a message box's OK is taken (E2E_PLAINBOX: the plain programs); the
+#             box of "You Suck", shown while no screen is open, is owned (so it has no task bar button)
+#   inuse     a roster another program holds open (E2E_HOLD_HELPER: that program); the box says so over
+#             the menu, owned by it
 #   readonly  the unpacked folder, which the game cannot write: the player's own roster is used
 E2E_WINE_RUN=$1
 E2E_WINSTYLE=$2
@@ -62,6 +64,14 @@ check_screen() { # <window> <name> <width> <height> <exact title>
     [[ $style == "1 0 0 0" ]] ||
         e2e_fail "$2 would show in the task bar or has a frame (toolwindow appwindow caption thickframe: $style)"
     e2e_log "$2: a tool window, off the task bar"
+}
+
+# A message box (titled $1) sits over its owner, the window titled $2.
+check_box() {
+    local owned
+    owned=$("$E2E_WINE_RUN" "$E2E_WINSTYLE" owner "$1" 2>&1 </dev/null | tr -d '\r') || e2e_fail "winstyle: $owned"
+    [[ $owned == "1 $2" ]] || e2e_fail "the box is not owned by \"$2\" (owned, owner: $owned)"
+    e2e_log "the box: owned by \"$2\""
 }
 
 shots=windows-
@@ -223,6 +233,8 @@ deadtime)
         credits=$(e2e_menu_to "$menu" About "$E2E_CREDITS")
         e2e_click_control "$credits" 3120 4560 1335 375 # You Suck
         window=$(e2e_wait_window "$E2E_MESSAGE" 30)
+        # No screen is open: the box's owner is a window of the game's that is never shown.
+        check_box WinSkarnox 'WinSkarnox (no screen open)'
         e2e_focus "$window"
         start=$EPOCHREALTIME
         e2e_key Return
@@ -270,6 +282,7 @@ inuse)
     menu=$(e2e_wait_window "$E2E_MENU" 90)
     e2e_menu_entry "$menu" Match
     box=$(e2e_wait_window "$E2E_MESSAGE" 30)
+    check_box WinSkarnox 'WinSkarnox: Gorvisk Edition - v0.666'
     eval "$(xdotool getwindowgeometry --shell "$box")"
     e2e_shot "$box" windows-roster-in-use-message
     e2e_log "the box: ${WIDTH}x$HEIGHT"
