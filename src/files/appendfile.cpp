@@ -135,6 +135,8 @@ std::optional<AppendFile::OpenFailure> AppendFile::ActOnNote(const NoteCheck& no
         return Failed(OpenFailure::Step::Reading, note.reason);
     case Finding::NotANote:
         return Failed(OpenFailure::Step::NotANote, note.reason);
+    case Finding::TooLarge:
+        return Failed(OpenFailure::Step::NoteTooLarge, 0);
     case Finding::ProvesNothing:
     case Finding::Whole:
         break;

@@ -27,6 +27,7 @@ public:
             SeveralNames,   // the file has `names` hard-linked names
             NoteUnreadable, // a note is beside the file that cannot be read (reason)
             NotANote,       // something that is not a note is at the note's path
+            NoteTooLarge,   // a file larger than any note is at the note's path, left unread
             Reading,        // the file's bytes could not be read to check its note (reason)
             Completing,     // completing an unfinished append from its note failed (reason): the file
                             // still ends in that append's part

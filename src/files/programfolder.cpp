@@ -147,7 +147,7 @@ RosterFolderChoice ChooseRosterFolder(const QByteArray& programFolder, bool inst
     platform::FileStatus status;
     if (platform::StatusOf(roster, status) != ENOENT)
         return choice; // the player's roster, or something the messages will name
-    if (platform::MakeFolders(*userFolder) != 0)
+    if ((choice.unmade = platform::MakeFolders(*userFolder)))
         return choice; // saving says why
     for (const QByteArray& from : {beside, starterRoster}) {
         if (!from.isEmpty() && IsFile(from)) {
@@ -159,8 +159,10 @@ RosterFolderChoice ChooseRosterFolder(const QByteArray& programFolder, bool inst
     return choice;
 }
 
-const QByteArray& ChosenRosterFolder() {
-    static const QByteArray folder = [] {
+namespace {
+
+const RosterFolderChoice& ChosenRoster() {
+    static const RosterFolderChoice choice = [] {
 #ifdef SKARNOX_STARTER_ROSTER
         // An installed game: its starter roster lies at this path from the program's folder.
         const bool installed = true;
@@ -180,7 +182,17 @@ const QByteArray& ChosenRosterFolder() {
         std::optional<QByteArray> user = platform::UserDataFolder();
         if (user)
             user = Joined(*user, ours);
-        return ChooseRosterFolder(ProgramFolder(), installed, starter, user).folder;
+        return ChooseRosterFolder(ProgramFolder(), installed, starter, user);
     }();
-    return folder;
+    return choice;
+}
+
+} // namespace
+
+const QByteArray& ChosenRosterFolder() {
+    return ChosenRoster().folder;
+}
+
+int ChosenRosterFolderUnmade() {
+    return ChosenRoster().unmade;
 }

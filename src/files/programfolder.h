@@ -16,6 +16,9 @@ const QByteArray& ProgramFolder();
 // build for /usr/games and the like) and the starter roster that ships with it.
 const QByteArray& ChosenRosterFolder();
 
+// Why the folder ChosenRosterFolder gave could not be made at the start (the errno), or 0.
+int ChosenRosterFolderUnmade();
+
 // Why the program cannot run from its folder, or nothing: on Windows, while long paths are off, a folder
 // path too long for the files the program loads from it (Qt's platform plugin, platforms\qwindows.dll,
 // the longest) to stay within MAX_PATH. Then the message says so and what to do.
@@ -28,6 +31,7 @@ struct RosterFolderChoice {
     QByteArray folder;     // the folder that holds the roster
     bool perUser = false;  // the player's own data folder, not the program's
     QByteArray seededFrom; // the roster copied there now to start it, when one was
+    int unmade = 0;        // the player's folder could not be made: why (the errno)
 };
 
 // The rule:

@@ -13,7 +13,7 @@ namespace {
 // First line: what the file is; second: device, inode, before, after and the SHA-256 of the bytes, in
 // decimal and hexadecimal; then the bytes themselves.
 constexpr char Heading[] = "skarnox save note\n";
-constexpr qsizetype LongestHeader = 256;
+constexpr qsizetype LongestHeader = LongestSaveNote - LongestNotedAppend;
 
 QByteArray Sha256(QByteArrayView bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
@@ -156,9 +156,10 @@ NoteCheck CheckSaveNote(const QByteArray& notePath, const platform::File& file,
         return Found(Finding::Unreadable, reason);
     if (noteStatus.kind != platform::FileKind::Regular)
         return Found(Finding::NotANote, 0);
+    // No save made it, but nothing short of reading it whole could show that it is junk.
+    if (noteStatus.size > LongestSaveNote)
+        return Found(Finding::TooLarge, 0);
     const NoteCheck nothing = Found(Finding::ProvesNothing, 0);
-    if (noteStatus.size > LongestNotedAppend + LongestHeader)
-        return nothing;
     int reason = 0;
     const auto text = ReadFrom(noteFile, 0, noteStatus.size, reason);
     if (!text)

@@ -34,7 +34,9 @@
 // - No protection, no save: a save that cannot make its note (a folder that takes no new file, something
 //   else at the note's path) writes nothing. A note that is there but cannot be read (its permissions, an
 //   I/O error) stops the save and the listing, and is never removed: only a note read whole, and found to
-//   prove nothing, is ever removed. The note gets the file's group and read permissions, so a player with
+//   prove nothing, is ever removed. A file at the note's path larger than any note a save makes is not
+//   read at all: readers go on as for a note that proves nothing, saves are refused and leave it there.
+//   The note gets the file's group and read permissions, so a player with
 //   a umask of 077 still leaves a note that the other players of a shared roster can read.
 // - A reader takes the file's size and reads the note under a shared lock, which saves exclude: it never
 //   sees a size from before a save with a note from after it, or the other way round.
@@ -64,6 +66,8 @@ struct SaveNote {
 
 // The most bytes a note holds; a larger append is refused. A record's ten lines of at most 1 MiB each fit.
 inline constexpr std::int64_t LongestNotedAppend = 16 * 1024 * 1024;
+// The longest note a save makes: its heading and numbers, then at most LongestNotedAppend bytes.
+inline constexpr std::int64_t LongestSaveNote = LongestNotedAppend + 256;
 
 // The note's path beside the file's real path (File::FinalPath).
 QByteArray SaveNotePath(const QByteArray& realPath);
@@ -81,6 +85,7 @@ struct NoteCheck {
         Unreadable,     // a note is there but cannot be read (reason): nothing may act on the file
         FileUnreadable, // the file's own bytes could not be read to check the note (reason)
         NotANote,       // a folder, a link, a device or the like at the note's path: no note a save made
+        TooLarge,       // a file larger than LongestSaveNote at the note's path: left unread
         ProvesNothing,  // a note read whole that proves nothing (stale, foreign, damaged)
         Whole,          // the note's record is in the file from before on, whole, and ends the file
         Part,           // the file ends in a part of the note's record, from before on

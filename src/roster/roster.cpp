@@ -161,6 +161,12 @@ QString NotOpened(const AppendFile::OpenFailure& failure, const QString& path, c
                                        "something else (a folder, a link or the like), so no note can be "
                                        "made there. %3 Move %1 out of the way.")
                             .arg(NativePath(note), NativePath(path), left));
+    case Step::NoteTooLarge:
+        return NotSaved(QStringLiteral("%1, where the game keeps the save note of the roster file %2, holds "
+                                       "a file larger than any save note the game makes, so the game does "
+                                       "not read it and leaves it as it is. %3 Move %1 out of the way, "
+                                       "then save again.")
+                            .arg(NativePath(note), NativePath(path), left));
     case Step::Reading:
         return NotSaved(QStringLiteral("the roster file %1 cannot be read: %2. %3")
                             .arg(NativePath(path), SystemReason(failure.reason), left));
@@ -198,6 +204,19 @@ QString NotOpened(const AppendFile::OpenFailure& failure, const QString& path, c
     // A roster that is not there yet is made in its folder; one that is there is written.
     const QString rosterFolder = platform::DecodePath(FolderOf(platform::EncodePath(path)));
     platform::FileStatus status;
+    // The player's folder that could not be made at the start: its own reason, not the roster's absence.
+    if (failure.reason == ENOENT && folderForTesting.isEmpty() && ChosenRosterFolderUnmade() &&
+        platform::StatusOf(ChosenRosterFolder(), status) == ENOENT) {
+        QByteArray above = FolderOf(ChosenRosterFolder());
+        while (platform::StatusOf(above, status) == ENOENT && FolderOf(above) != above)
+            above = FolderOf(above);
+        const QString there = platform::DecodePath(above);
+        return NotSaved(QStringLiteral("the folder %1 for the roster file %2 cannot be made: %3. Nothing was "
+                                       "written.")
+                            .arg(NativePath(rosterFolder), NativePath(path),
+                                 SystemReason(ChosenRosterFolderUnmade())) +
+                        WithAdvice(ChosenRosterFolderUnmade(), there, MakeFilesIn(there)));
+    }
     const QString allowed = platform::StatusOf(platform::EncodePath(path), status) == ENOENT
                                 ? MakeFilesIn(rosterFolder)
                                 : QStringLiteral("write to the roster file %1").arg(NativePath(path));
@@ -224,8 +243,10 @@ QString WhatIsLeft(const AppendFile::CommitResult& result, bool madeTheFile, boo
         return QStringLiteral("The file is as it was.");
     case Left::PartLeft:
         if (result.allWritten)
-            return QStringLiteral("The wrestler is in the file but may not last, and taking it out again "
-                                  "failed: %1. The next save makes sure of it.%2")
+            return QStringLiteral("The wrestler is in the file, but may not be on the disk yet, and taking it "
+                                  "out again failed: %1. The next save flushes it to the disk; should the "
+                                  "power fail before then, it may be lost: after a power cut, look for it in "
+                                  "the list.%2")
                 .arg(SystemReason(result.cutReason), also);
         return QStringLiteral("Cutting off the part already written failed too (%1), so the file ends with "
                               "part of this wrestler; the game skips it, and the next save completes it.%2")

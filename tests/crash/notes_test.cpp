@@ -37,6 +37,7 @@ struct Row {
     const char* refused;       // the save is refused, saying this; nullptr when it goes through
     bool completes = false;    // the note proves part of the interrupted record: the save completes it first
     bool unprivileged = false; // saved without privileges in a folder it cannot write, three times
+    bool noteStays = false;    // what is at the note's path stays as it was, byte for byte
 };
 
 platform::FileIdentity identityOf(const QString& path) {
@@ -166,6 +167,12 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
          },
          nullptr},
         {"a folder", [](const Scene& s) { ASSERT_TRUE(QDir().mkdir(s.note)); }, "holds something else"},
+        {"a file just larger than any note, beginning as a real one",
+         [](const Scene& s) {
+             const QByteArray note = EncodeSaveNote(s.realNote());
+             writeAll(s.note, note + QByteArray(LongestSaveNote + 1 - note.size(), 'x'));
+         },
+         "holds a file larger than any save note", false, false, true},
         {"a stale note beside a whole record whose final CR LF an editor dropped",
          [](const Scene& s) {
              const QByteArray last = s.whole.right(s.interrupted.size());
@@ -220,6 +227,7 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
         if (HasFatalFailure())
             return;
         const QByteArray before = readAll(scene.roster);
+        const QByteArray noteBefore = row.noteStays ? readAll(scene.note) : QByteArray();
         if (before.startsWith(scene.whole + bytesOf(savedRecord(1, 0)))) { // a row added a whole record
             scene.whole += bytesOf(savedRecord(1, 0));
             names << savedRecord(1, 0).Name;
@@ -263,6 +271,9 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
         }
         EXPECT_TRUE(readAll(scene.roster) == expected) << "the roster's bytes";
         EXPECT_EQ(Heads(ReadRosterNames().names).join(',').toStdString(), names.join(',').toStdString());
+        if (row.noteStays) {
+            EXPECT_TRUE(readAll(scene.note) == noteBefore) << "the file at the note's path changed";
+        }
         const QFileInfo outside(scene.folder + QStringLiteral("-outside"));
         if (outside.exists()) {
             EXPECT_TRUE(readAll(outside.filePath()) == EncodeSaveNote(scene.realNote()))

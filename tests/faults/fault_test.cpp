@@ -62,6 +62,7 @@ struct Start {
     QByteArray completed;          // the roster once the unfinished "Cut" is completed; empty when none is
     const char* refused = nullptr; // every save and listing is refused, saying this
     bool listingRefused = false;
+    QByteArray keptAtNote; // what is at the note's path at the start and must stay, byte for byte
 };
 
 QByteArray NoteFor(int node, const QByteArray& before, const QByteArray& record) {
@@ -153,6 +154,23 @@ std::vector<Start> Starts() {
                       Whole2,
                       {},
                       "cannot be made beside the roster file"});
+    // Larger than any note a save makes, so not read; but its end could be anything, so it stays.
+    static const QByteArray oversized = [] {
+        const QByteArray cut = BytesOf("Cut");
+        QByteArray bytes = NoteFor(2, Whole2, cut);
+        return bytes + QByteArray(LongestSaveNote + 1 - bytes.size(), 'x');
+    }();
+    starts.push_back({"a file just larger than any note at the note's path",
+                      [] {
+                          fake::MakeFile(Roster, Whole2);
+                          fake::MakeFile(Roster + ".saving", oversized);
+                      },
+                      Roster,
+                      Whole2,
+                      {},
+                      "holds a file larger than any save note",
+                      false,
+                      oversized});
     return starts;
 }
 
@@ -280,7 +298,7 @@ std::string CheckMessage(const Start& start, const QString& message,
                     appended.startsWith(after->sliced(from.size())) &&
                     after->size() < from.size() + appended.size();
          }},
-        {"The wrestler is in the file but may not last", [&] { return after == from + lead + faulted; }},
+        {"The wrestler is in the file, but may not be on the disk yet", [&] { return after == from + lead + faulted; }},
         {"the file still ends with that part",
          [&] {
              // Perhaps more of it than before, and never the zeros.
@@ -357,10 +375,22 @@ struct Tally {
     std::size_t mostStates = 0; // the most states one power loss left
 };
 
+// The file the start put at the note's path, when it must stay, is there as it was.
+std::string CheckKeptAtNote(const Start& start) {
+    if (start.keptAtNote.isEmpty())
+        return "";
+    const int node = fake::NodeAt(start.real + ".saving");
+    if (!node || fake::NodeOf(node).data != start.keptAtNote || fake::NodeOf(node).durable != start.keptAtNote)
+        return "the file at the note's path was changed or removed";
+    return "";
+}
+
 // After a fault: the rules, a clean reader and a clean save. saidDone: the faulted save reported success.
 std::string CheckAfter(const Start& start, bool saidDone) {
     if (!TheWorld().broken.empty())
         return TheWorld().broken;
+    if (auto problem = CheckKeptAtNote(start); !problem.empty())
+        return problem;
     const auto bytes = RosterBytes(start);
     if (bytes && !bytes->startsWith(start.whole))
         return "a whole record's bytes changed";
@@ -380,7 +410,7 @@ std::string CheckAfter(const Start& start, bool saidDone) {
                    (refused ? refused->toStdString() : "saved");
         if (RosterBytes(start) != bytes)
             return "a refused clean save changed the roster";
-        return "";
+        return CheckKeptAtNote(start);
     }
     if (refused)
         return "the clean save failed: " + refused->toStdString();

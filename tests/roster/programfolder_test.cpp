@@ -240,3 +240,57 @@ TEST(ProgramFolder, APortableCopySavesWhereASaveCanGo) {
             << "a passing file was left, or something was made in the program's folder";
     }
 }
+
+// A player's folder that cannot be made ($XDG_DATA_HOME, or $HOME, a folder this player may not make
+// files in) is named with its own reason by the save, not the missing roster's, and nothing is made.
+TEST(ProgramFolder, APlayersFolderThatCannotBeMadeIsNamedWithItsReason) {
+    for (const bool viaHome : {false, true}) {
+        SCOPED_TRACE(viaHome ? "HOME" : "XDG_DATA_HOME");
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const QByteArray base = QFile::encodeName(home.path());
+        const QByteArray folder = base + "/game";
+        const QByteArray closed = base + "/closed"; // the player may not make files in it
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+        ASSERT_EQ(::mkdir(closed.constData(), 0555), 0);
+        ASSERT_TRUE(WriteBytes(folder + "/skarnox", ReadBytes(BESIDE_PROGRAM), 0755));
+        ASSERT_EQ(::chmod(folder.constData(), 0555), 0); // no save beside the program
+        const QByteArray players = viaHome ? closed + "/.local/share/skarnox" : closed + "/skarnox";
+
+        QProcess game;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (viaHome) {
+            environment.remove(QStringLiteral("XDG_DATA_HOME"));
+            environment.insert(QStringLiteral("HOME"), QString::fromLocal8Bit(closed));
+        } else {
+            environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromLocal8Bit(closed));
+        }
+        game.setProcessEnvironment(environment);
+        const QString program = QString::fromLocal8Bit(folder + "/skarnox");
+        if (::geteuid() == 0)
+            game.start(QStringLiteral("setpriv"),
+                       {QStringLiteral("--inh-caps=-all"), QStringLiteral("--bounding-set=-all"),
+                        QStringLiteral("--"), program, QStringLiteral("Vance")});
+        else
+            game.start(program, {QStringLiteral("Vance")});
+        ASSERT_TRUE(game.waitForReadyRead(20000));
+        EXPECT_EQ(game.readLine().trimmed(), "ready");
+        game.write("go\n");
+        game.closeWriteChannel();
+        ASSERT_TRUE(game.waitForFinished(20000));
+        const QString printed = QString::fromLocal8Bit(game.readAll().trimmed());
+        ::chmod(folder.constData(), 0755);
+
+        EXPECT_TRUE(printed.contains(QStringLiteral("the folder %1 for the roster file %1/wrs.dat cannot be "
+                                                    "made: Permission denied. Nothing was written.")
+                                         .arg(QString::fromLocal8Bit(players))) &&
+                    printed.contains(QStringLiteral("must be allowed to make files in the folder %1.")
+                                         .arg(QString::fromLocal8Bit(closed))) &&
+                    !printed.contains(QStringLiteral("No such file")))
+            << qPrintable(printed);
+        EXPECT_EQ(QDir(QString::fromLocal8Bit(closed))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                      .size(),
+                  0);
+    }
+}
