@@ -211,11 +211,11 @@ QString NotOpened(const AppendFile::OpenFailure& failure, const QString& path, c
         while (platform::StatusOf(above, status) == ENOENT && FolderOf(above) != above)
             above = FolderOf(above);
         const QString there = platform::DecodePath(above);
-        return NotSaved(QStringLiteral("the folder %1 for the roster file %2 cannot be made: %3. Nothing was "
-                                       "written.")
-                            .arg(NativePath(rosterFolder), NativePath(path),
-                                 SystemReason(ChosenRosterFolderUnmade())) +
-                        WithAdvice(ChosenRosterFolderUnmade(), there, MakeFilesIn(there)));
+        return NotSaved(
+            QStringLiteral("the folder %1 for the roster file %2 cannot be made: %3. Nothing was "
+                           "written.")
+                .arg(NativePath(rosterFolder), NativePath(path), SystemReason(ChosenRosterFolderUnmade())) +
+            WithAdvice(ChosenRosterFolderUnmade(), there, MakeFilesIn(there)));
     }
     const QString allowed = platform::StatusOf(platform::EncodePath(path), status) == ENOENT
                                 ? MakeFilesIn(rosterFolder)
@@ -243,10 +243,11 @@ QString WhatIsLeft(const AppendFile::CommitResult& result, bool madeTheFile, boo
         return QStringLiteral("The file is as it was.");
     case Left::PartLeft:
         if (result.allWritten)
-            return QStringLiteral("The wrestler is in the file, but may not be on the disk yet, and taking it "
-                                  "out again failed: %1. The next save flushes it to the disk; should the "
-                                  "power fail before then, it may be lost: after a power cut, look for it in "
-                                  "the list.%2")
+            return QStringLiteral(
+                       "The wrestler is in the file, but may not be on the disk yet, and taking it "
+                       "out again failed: %1. The next save flushes it to the disk; should the "
+                       "power fail before then, it may be lost: after a power cut, look for it in "
+                       "the list.%2")
                 .arg(SystemReason(result.cutReason), also);
         return QStringLiteral("Cutting off the part already written failed too (%1), so the file ends with "
                               "part of this wrestler; the game skips it, and the next save completes it.%2")

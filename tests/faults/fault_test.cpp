@@ -298,7 +298,8 @@ std::string CheckMessage(const Start& start, const QString& message,
                     appended.startsWith(after->sliced(from.size())) &&
                     after->size() < from.size() + appended.size();
          }},
-        {"The wrestler is in the file, but may not be on the disk yet", [&] { return after == from + lead + faulted; }},
+        {"The wrestler is in the file, but may not be on the disk yet",
+         [&] { return after == from + lead + faulted; }},
         {"the file still ends with that part",
          [&] {
              // Perhaps more of it than before, and never the zeros.
@@ -380,7 +381,8 @@ std::string CheckKeptAtNote(const Start& start) {
     if (start.keptAtNote.isEmpty())
         return "";
     const int node = fake::NodeAt(start.real + ".saving");
-    if (!node || fake::NodeOf(node).data != start.keptAtNote || fake::NodeOf(node).durable != start.keptAtNote)
+    if (!node || fake::NodeOf(node).data != start.keptAtNote ||
+        fake::NodeOf(node).durable != start.keptAtNote)
         return "the file at the note's path was changed or removed";
     return "";
 }

@@ -85,6 +85,27 @@ std::string SaveBesideProgram(const QByteArray& program, const QByteArray& from,
     return spawned == 0 ? printed : "not started";
 }
 
+// Runs the program in folder without root's privileges, with the environment given, lets it save "Vance",
+// and returns what it printed after "ready"; "not ready" or "did not end" when it went wrong.
+QByteArray SaveUnprivileged(const QByteArray& folder, const QProcessEnvironment& environment) {
+    QProcess game;
+    game.setProcessEnvironment(environment);
+    const QString program = QString::fromLocal8Bit(folder + "/skarnox");
+    if (::geteuid() == 0)
+        game.start(QStringLiteral("setpriv"),
+                   {QStringLiteral("--inh-caps=-all"), QStringLiteral("--bounding-set=-all"),
+                    QStringLiteral("--"), program, QStringLiteral("Vance")});
+    else
+        game.start(program, {QStringLiteral("Vance")});
+    if (!game.waitForReadyRead(20000) || game.readLine().trimmed() != "ready")
+        return "not ready";
+    game.write("go\n");
+    game.closeWriteChannel();
+    if (!game.waitForFinished(20000))
+        return "did not end";
+    return game.readAll().trimmed();
+}
+
 } // namespace
 
 // The folder is the part of the program's path before its name; a program file replaced since the start
@@ -198,23 +219,9 @@ TEST(ProgramFolder, APortableCopySavesWhereASaveCanGo) {
         }
         ASSERT_EQ(::chmod(folder.constData(), c.folderMode), 0);
 
-        QProcess game;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromLocal8Bit(data));
-        game.setProcessEnvironment(environment);
-        const QString program = QString::fromLocal8Bit(folder + "/skarnox");
-        if (::geteuid() == 0)
-            game.start(QStringLiteral("setpriv"),
-                       {QStringLiteral("--inh-caps=-all"), QStringLiteral("--bounding-set=-all"),
-                        QStringLiteral("--"), program, QStringLiteral("Vance")});
-        else
-            game.start(program, {QStringLiteral("Vance")});
-        ASSERT_TRUE(game.waitForReadyRead(20000));
-        EXPECT_EQ(game.readLine().trimmed(), "ready");
-        game.write("go\n");
-        game.closeWriteChannel();
-        ASSERT_TRUE(game.waitForFinished(20000));
-        const QByteArray printed = game.readAll().trimmed();
+        const QByteArray printed = SaveUnprivileged(folder, environment);
         ::chmod(folder.constData(), 0755);
 
         if (c.besideTakesTheSave) {
@@ -257,7 +264,6 @@ TEST(ProgramFolder, APlayersFolderThatCannotBeMadeIsNamedWithItsReason) {
         ASSERT_EQ(::chmod(folder.constData(), 0555), 0); // no save beside the program
         const QByteArray players = viaHome ? closed + "/.local/share/skarnox" : closed + "/skarnox";
 
-        QProcess game;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (viaHome) {
             environment.remove(QStringLiteral("XDG_DATA_HOME"));
@@ -265,20 +271,7 @@ TEST(ProgramFolder, APlayersFolderThatCannotBeMadeIsNamedWithItsReason) {
         } else {
             environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromLocal8Bit(closed));
         }
-        game.setProcessEnvironment(environment);
-        const QString program = QString::fromLocal8Bit(folder + "/skarnox");
-        if (::geteuid() == 0)
-            game.start(QStringLiteral("setpriv"),
-                       {QStringLiteral("--inh-caps=-all"), QStringLiteral("--bounding-set=-all"),
-                        QStringLiteral("--"), program, QStringLiteral("Vance")});
-        else
-            game.start(program, {QStringLiteral("Vance")});
-        ASSERT_TRUE(game.waitForReadyRead(20000));
-        EXPECT_EQ(game.readLine().trimmed(), "ready");
-        game.write("go\n");
-        game.closeWriteChannel();
-        ASSERT_TRUE(game.waitForFinished(20000));
-        const QString printed = QString::fromLocal8Bit(game.readAll().trimmed());
+        const QString printed = QString::fromLocal8Bit(SaveUnprivileged(folder, environment));
         ::chmod(folder.constData(), 0755);
 
         EXPECT_TRUE(printed.contains(QStringLiteral("the folder %1 for the roster file %1/wrs.dat cannot be "
