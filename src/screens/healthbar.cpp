@@ -1,9 +1,45 @@
 #include "screens/healthbar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHash>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
+
+namespace {
+
+// What screen readers see of a bar: its name with the health, and no value of its own, so that a
+// new health is not reported apart ("97 percent"): each move's outcome already says both.
+class HealthAccessible : public QAccessibleWidget {
+public:
+    explicit HealthAccessible(HealthBar* bar) : QAccessibleWidget(bar, QAccessible::ProgressBar) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            auto* bar = static_cast<HealthBar*>(widget());
+            return QStringLiteral("%1 %2").arg(bar->accessibleName()).arg(bar->value());
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* HealthBarAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("HealthBar") && object && object->isWidgetType()) {
+        return new HealthAccessible(static_cast<HealthBar*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+HealthBar::HealthBar(QWidget* parent) : QProgressBar(parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(HealthBarAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 
 void HealthBar::SetHealth(int health) {
     if (health == value())

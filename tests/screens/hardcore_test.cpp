@@ -122,8 +122,8 @@ TEST_F(MatchScreen, OpensWithThePanelListsBarsAndHeader) {
 }
 
 // Tab runs List1, do1, Combo1, List2, then on to List1 again, where the log would have sent it; Shift+Tab
-// on List1 stays there, as the log sent it back. The log never has the focus, so screen readers never
-// hear it; a click into it hands the focus to List1 too.
+// runs the other way, passing the log by to List2 (the log would have sent it straight back). The log
+// never has the focus, so screen readers never hear it; a click into it hands the focus to List1 too.
 TEST_F(MatchScreen, TabPassesTheLogByToTheCategories) {
     QList<QWidget*> focused;
     const auto watch =
@@ -133,8 +133,11 @@ TEST_F(MatchScreen, TabPassesTheLogByToTheCategories) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), order[i]) << "step " << i;
     }
-    QTest::keyClick(match->List1, Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), match->List1);
+    const QList<QWidget*> back{match->List2, match->Combo1, match->do1, match->List1, match->List2};
+    for (qsizetype i = 0; i < back.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), back[i]) << "back " << i;
+    }
     QObject::disconnect(watch);
     EXPECT_FALSE(focused.contains(match->text1));
 
@@ -145,7 +148,8 @@ TEST_F(MatchScreen, TabPassesTheLogByToTheCategories) {
 // Escape, wherever the focus is, leaves the match as "<-Leave Game" does; the screen says so to screen
 // readers.
 TEST_F(MatchScreen, EscapeLeavesTheMatchAsLeaveGameDoes) {
-    EXPECT_EQ(match->accessibleDescription(), QStringLiteral("Escape leaves the game."));
+    EXPECT_EQ(match->accessibleDescription(), hardcore::ReadingKeysHelp);
+    EXPECT_TRUE(hardcore::ReadingKeysHelp.startsWith(QStringLiteral("Escape leaves the game.")));
     for (const char* control : {"List1", "do1", "Combo1", "List2"}) {
         SCOPED_TRACE(control);
         auto* fight = open<hardcore>(std::make_unique<AlwaysHits>());
@@ -167,22 +171,25 @@ TEST_F(MatchScreen, EscapeLeavesTheMatchAsLeaveGameDoes) {
 }
 
 // The start of each turn says, once, what happened since the last: the new commentary lines (at the
-// first turn the opening lines), then both healths by name.
+// first turn the opening lines), then both healths by name. The first turn's is heard with the category
+// list, after the screen's title; every later one before the focus comes back to the list, so that it
+// comes first.
 TEST_F(MatchScreen, EachTurnSaysItsLinesAndBothHealthsOnce) {
     QStringList said;
     SetAnnouncementHookForTesting([&](const QString& message) { said.append(message); });
-    const auto saidAtTurn = [&] {
+    const auto saidAtTurn = [&](bool first) {
         EXPECT_EQ(said.size(), 1);
         const QString message = said.value(0);
         said.clear();
-        // Qt 6.4 on AT-SPI: the category list, which has the focus, carries it as its description.
-        EXPECT_EQ(match->List1->accessibleDescription(), SendsAnnouncementEvents ? QString() : message);
+        // Qt 6.4 on AT-SPI: at the first turn the category list, which has the focus, carries it as its
+        // description.
+        EXPECT_EQ(match->List1->accessibleDescription(), SendsAnnouncementEvents || !first ? QString() : message);
         return message;
     };
     // The screen was opened before the hook listened: open another one.
     match = open<hardcore>(std::make_unique<AlwaysHits>());
     Activate(match);
-    EXPECT_EQ(saidAtTurn(),
+    EXPECT_EQ(saidAtTurn(true),
               QStringLiteral("Exploding Barbed Wire Ladder Deathmatch: <b>Rex</b> vs Bull Varga. "
                              "The Match starts! Your health 100, opponent's health 100."));
     // Said once: the focus leaving the list takes it away.
@@ -198,7 +205,7 @@ TEST_F(MatchScreen, EachTurnSaysItsLinesAndBothHealthsOnce) {
         theirs -= 3;
         EXPECT_EQ(match->Bar2->value(), theirs);
         EXPECT_EQ(QApplication::focusWidget(), match->List1);
-        EXPECT_EQ(saidAtTurn(),
+        EXPECT_EQ(saidAtTurn(false),
                   QStringLiteral("<i>R</i> Slaps Bull. Your health 100, opponent's health %1.").arg(theirs));
     }
 }
