@@ -44,10 +44,15 @@ HealthBar::HealthBar(QWidget* parent) : QProgressBar(parent) {
 void HealthBar::SetHealth(int health) {
     if (health == value())
         return;
-    // The immediate repaint is what is left out; the value, its signal and the screen reader's news of
-    // it are QProgressBar's own.
+    // The immediate repaint is what is left out; the value and its signal are QProgressBar's own. So is
+    // its news of the value to screen readers, which it sends only while the bar is visible: none is
+    // sent (the move's outcome says both healths; a bar without a value to read would only have Qt
+    // warn of it).
+    const bool visible = testAttribute(Qt::WA_WState_Visible);
     setAttribute(Qt::WA_UpdatesDisabled);
+    setAttribute(Qt::WA_WState_Visible, false);
     setValue(health);
+    setAttribute(Qt::WA_WState_Visible, visible);
     setAttribute(Qt::WA_UpdatesDisabled, false);
     update();
 }

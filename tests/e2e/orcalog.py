@@ -12,6 +12,12 @@ speech; an utterance that holds a line break goes on over the following lines).
       utterance); prints those utterances. Exits 1 after <seconds> with what was heard.
   orcalog.py last <log>
       prints the last utterance
+  orcalog.py span <log> <from> [<to>]
+      prints the words of the utterances after the first <from> (up to the first <to>) and the seconds
+      they take at 175 words a minute
+  orcalog.py latency <log> <from> <phrase>
+      prints the seconds from the last utterance "return" (Orca's echo of the key) before the first
+      utterance after <from> that matches the phrase, to that utterance, by Orca's own clock
 """
 
 import re
@@ -20,7 +26,37 @@ import time
 
 MARK = " - SPEECH OUTPUT: '"
 # The voice Orca spoke with follows the closing quote: {'established': False}, or a fuller dict.
-END = re.compile(r"' ?\{.*\}\s*$")
+END = re.compile(r"' ?\[?\{.*\}\]?\s*$")
+
+
+STAMP = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - ")
+
+
+def timed_utterances(path):
+    """The utterances, each with the time of day Orca logged it at (seconds), or None."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as log:
+            text = log.read()
+    except FileNotFoundError:
+        return []
+    said = []
+    current = None
+    when = None
+    for line in text.split("\n"):
+        if current is None:
+            at = line.find(MARK)
+            if at < 0:
+                continue
+            stamp = STAMP.match(line)
+            when = (int(stamp[1]) * 3600 + int(stamp[2]) * 60 + float(stamp[3])) if stamp else None
+            current = line[at + len(MARK):]
+        else:
+            current += "\n" + line
+        end = END.search(current)
+        if end:
+            said.append((when, current[: end.start()].strip()))
+            current = None
+    return said
 
 
 def utterances(path):
@@ -69,6 +105,25 @@ def main(argv):
     elif len(argv) == 3 and argv[1] == "last":
         said = utterances(argv[2])
         print(said[-1] if said else "")
+    elif len(argv) in (4, 5) and argv[1] == "span":
+        said = utterances(argv[2])[int(argv[3]) : int(argv[4]) if len(argv) == 5 else None]
+        words = sum(len(utterance.split()) for utterance in said)
+        print(f"{words} {words * 60 / 175:.1f}")
+    elif len(argv) == 5 and argv[1] == "latency":
+        said = timed_utterances(argv[2])
+        start = int(argv[3])
+        echo = None
+        for i in range(len(said)):
+            when, utterance = said[i]
+            if utterance == "return":
+                echo = when
+            if i >= start and matches(argv[4], utterance):
+                if echo is None or when is None:
+                    break
+                print(f"{when - echo:.3f}")
+                return 0
+        print("orcalog: no such utterance after a return", file=sys.stderr)
+        return 1
     elif len(argv) >= 6 and argv[1] == "wait":
         path, start, seconds, phrases = argv[2], int(argv[3]), float(argv[4]), argv[5:]
         deadline = time.monotonic() + seconds
