@@ -184,9 +184,9 @@ void hardcore::sayMoveListHelp(bool picked) {
     // Heard as the move list gets the focus: after a pick the category, its number of moves and the
     // chosen move (or the first, which the first arrow key chooses); later the chosen move.
     const QList<QListWidgetItem*> chosen = List2->selectedItems();
-    const QString move = ShownText(chosen.isEmpty() ? (List2->count() ? List2->item(0)->data(Qt::UserRole).toString()
-                                                                      : QString())
-                                                    : chosen.first()->data(Qt::UserRole).toString());
+    const QString move = ShownText(
+        chosen.isEmpty() ? (List2->count() ? List2->item(0)->data(Qt::UserRole).toString() : QString())
+                         : chosen.first()->data(Qt::UserRole).toString());
     QString help;
     if (picked && chosen.isEmpty() && !List1->selectedItems().isEmpty()) {
         help = QStringLiteral("%1: %2 %3.")
@@ -229,7 +229,8 @@ bool hardcore::eventFilter(QObject* watched, QEvent* event) {
     if (watched == do1 || watched == List2 || watched == List2->viewport()) {
         if (event->type() == QEvent::KeyPress) {
             movedByKeys = true;
-        } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        } else if (event->type() == QEvent::MouseButtonPress ||
+                   event->type() == QEvent::MouseButtonDblClick) {
             movedByKeys = false;
         }
     }

@@ -140,7 +140,8 @@ wedit::wedit() : Screen(QStringLiteral("Wrestler Editor"), TwipsSize(3405, 5625)
     Text3->setAccessibleDescription(WeightHint);
     Text4->setAccessibleDescription(HeightHint);
     Text5->setAccessibleDescription(FinisherHint);
-    Text6->setAccessibleDescription(ManagerHint + QStringLiteral(". Before Mananger Style in the Tab order."));
+    Text6->setAccessibleDescription(ManagerHint +
+                                    QStringLiteral(". Before Mananger Style in the Tab order."));
 
     const QList<QLineEdit*> boxes{Text1, Text2, Text3, Text4, Text5, Text6};
     for (QLineEdit* box : boxes) {

@@ -71,9 +71,10 @@ TEST_F(Editor, EachTextBoxCarriesItsHintForScreenReaders) {
     for (QLineEdit* box :
          {editor->Text1, editor->Text2, editor->Text3, editor->Text4, editor->Text5, editor->Text6}) {
         box->setFocus(Qt::TabFocusReason);
-        const QString heard = box == editor->Text6
-                                  ? editor->t->text() + QStringLiteral(". Before Mananger Style in the Tab order.")
-                                  : editor->t->text();
+        const QString heard =
+            box == editor->Text6
+                ? editor->t->text() + QStringLiteral(". Before Mananger Style in the Tab order.")
+                : editor->t->text();
         EXPECT_FALSE(editor->t->text().isEmpty());
         EXPECT_EQ(box->accessibleDescription(), heard);
         EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description), heard);
