@@ -197,7 +197,7 @@ hear_value() { # <key> <value>
 
 MOVES=$E2E_SCREENS/orca-moves.txt
 mkdir -p "$E2E_SCREENS"
-printf '%s\n' 'move | category: move | keys | words | seconds at 175 wpm | Enter to outcome (s)' >"$MOVES"
+printf '%s\n' 'move | category: move | keys | words | seconds at 175 wpm | Enter to outcome in the log (s), words before it' >"$MOVES"
 
 e2e_install_game starter
 ROSTER=$E2E_GAME_DIR/wrs.dat
@@ -274,17 +274,19 @@ fight=$(e2e_wait_window "$E2E_FIGHT")
 match_from=$ORCA_MARK
 hear_title 'Exploding Barbed Wire Ladder Deathmatch'
 # "Do it!" with no move chosen says so, then the box says "Not yet done" as ever; after OK the focus
-# is on the move list.
-press Tab
-hear "Do it! with no move" 'Do it! push button.'
-press Return
-hear "no move chosen, then the box" 'No move chosen.' 'OK push button.' 'Not yet done'
-box=$(e2e_wait_window "$E2E_MESSAGE")
-press Return
-hear "the move list after the box" 'Move.'
-e2e_wait_gone "$box"
-press Tab
-hear "Tab on to the categories" 'Action.'
+# is on the move list. (Measuring, the moves alone, by keys that go the same way in an older build.)
+if [[ -z ${SKARNOX_ORCA_MEASURE:-} ]]; then
+    press Tab
+    hear "Do it! with no move" 'Do it! push button.'
+    press Return
+    hear "no move chosen, then the box" 'No move chosen.' 'OK push button.' 'Not yet done'
+    box=$(e2e_wait_window "$E2E_MESSAGE")
+    press Return
+    hear "the move list after the box" 'Move.'
+    e2e_wait_gone "$box"
+    press Tab
+    hear "Tab on to the categories" 'Action.'
+fi
 
 declare -A MOVE_LISTS=(
     [Strike]="Slap|Chop|Jab|Punch|Kick|Low Bow*|Face Rake*|Head Butt|Drop Kick"
@@ -319,7 +321,7 @@ for step in "${PLAN[@]}"; do
         key Down
     done
     hear "$name (move $move)" "$name"
-    if [[ $move == 1 ]]; then
+    if [[ $move == 1 && -z ${SKARNOX_ORCA_MEASURE:-} ]]; then
         # Backwards through the panel, past the log to the move list, which says the chosen move; the
         # target drop-down changed closed by arrows.
         key shift+Tab

@@ -17,7 +17,8 @@ speech; an utterance that holds a line break goes on over the following lines).
       they take at 175 words a minute
   orcalog.py latency <log> <from> <phrase>
       prints the seconds from the last utterance "return" (Orca's echo of the key) before the first
-      utterance after <from> that matches the phrase, to that utterance, by Orca's own clock
+      utterance after <from> that matches the phrase, to that utterance, by Orca's own clock, and the
+      words said between the two
 """
 
 import re
@@ -113,15 +114,18 @@ def main(argv):
         said = timed_utterances(argv[2])
         start = int(argv[3])
         echo = None
+        between = 0
         for i in range(len(said)):
             when, utterance = said[i]
-            if utterance == "return":
-                echo = when
             if i >= start and matches(argv[4], utterance):
                 if echo is None or when is None:
                     break
-                print(f"{when - echo:.3f}")
+                print(f"{when - echo:.3f} {between}")
                 return 0
+            if utterance == "return":
+                echo, between = when, 0
+            else:
+                between += len(utterance.split())
         print("orcalog: no such utterance after a return", file=sys.stderr)
         return 1
     elif len(argv) >= 6 and argv[1] == "wait":
