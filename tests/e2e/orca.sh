@@ -199,6 +199,46 @@ MOVES=$E2E_SCREENS/orca-moves.txt
 mkdir -p "$E2E_SCREENS"
 printf '%s\n' 'move | category: move | keys | words | seconds at 175 wpm | Enter to outcome in the log (s), words before it' >"$MOVES"
 
+# orca.sh ... roster <N>: how long Orca takes to speak an arrow in the setup screen's drop-down, closed
+# and open, with a roster of N wrestlers (the starter roster's and more); prints the figures and ends.
+if [[ ${1:-} == roster ]]; then
+    big=$E2E_DIR/big.dat
+    cp "$E2E_STARTER_ROSTER" "$big"
+    for ((i = 6; i < $2; i++)); do
+        printf '%s\r\n' "Wrestler $i" "W$i" 200 "6'0" 0 0 "Move $i" 0 0 ''
+    done >>"$big"
+    e2e_install_game "$big"
+    mark
+    e2e_start_game
+    hear "the menu" 'Match push button.'
+    press Return
+    hear "the setup screen" 'Player: combo box.'
+    from=$(orcalog count "$ORCA_LOG")
+    # Down and Up in turn, so that every press changes the value.
+    for ((i = 0; i < 5; i++)); do
+        press Down
+        sleep 0.7
+        press Up
+        sleep 0.7
+    done
+    closed=$({ orcalog keys "$ORCA_LOG" "$from" Down; orcalog keys "$ORCA_LOG" "$from" Up; } | sort -n | tr '\n' ' ')
+    press alt+Down
+    hear "the open list" 'List with'
+    sleep 1
+    from=$(orcalog count "$ORCA_LOG")
+    for ((i = 0; i < 5; i++)); do
+        press Down
+        sleep 0.7
+        press Up
+        sleep 0.7
+    done
+    open=$({ orcalog keys "$ORCA_LOG" "$from" Down; orcalog keys "$ORCA_LOG" "$from" Up; } | sort -n | tr '\n' ' ')
+    echo "roster of $2: closed drop-down, seconds from Down to speech, sorted: $closed"
+    echo "roster of $2: open list, seconds from Down to speech, sorted: $open"
+    press Escape
+    exit 0
+fi
+
 e2e_install_game starter
 ROSTER=$E2E_GAME_DIR/wrs.dat
 mark

@@ -19,6 +19,9 @@ speech; an utterance that holds a line break goes on over the following lines).
       prints the seconds from the last utterance "return" (Orca's echo of the key) before the first
       utterance after <from> that matches the phrase, to that utterance, by Orca's own clock, and the
       words said between the two
+  orcalog.py keys <log> <from> <key>
+      for each press of the key after the first <from> utterances, the seconds from Orca's handling of
+      the press to the next utterance, by Orca's own clock, one a line
 """
 
 import re
@@ -58,6 +61,27 @@ def timed_utterances(path):
             said.append((when, current[: end.start()].strip()))
             current = None
     return said
+
+
+def key_latencies(path, start, key):
+    with open(path, encoding="utf-8", errors="replace") as log:
+        lines = log.read().split("\n")
+    seen = 0
+    pressed = None
+    header = f"vvvvv PROCESS ATSPI_KEY_PRESSED_EVENT: '{key}' "
+    latencies = []
+    for i, line in enumerate(lines):
+        if MARK in line:
+            seen += 1
+            stamp = STAMP.match(line)
+            if pressed is not None and stamp and seen > start:
+                latencies.append(int(stamp[1]) * 3600 + int(stamp[2]) * 60 + float(stamp[3]) - pressed)
+                pressed = None
+        elif line.startswith(header) and seen >= start and i + 1 < len(lines):
+            stamp = STAMP.match(lines[i + 1])
+            if stamp:
+                pressed = int(stamp[1]) * 3600 + int(stamp[2]) * 60 + float(stamp[3])
+    return latencies
 
 
 def utterances(path):
@@ -110,6 +134,9 @@ def main(argv):
         said = utterances(argv[2])[int(argv[3]) : int(argv[4]) if len(argv) == 5 else None]
         words = sum(len(utterance.split()) for utterance in said)
         print(f"{words} {words * 60 / 175:.1f}")
+    elif len(argv) == 5 and argv[1] == "keys":
+        for latency in key_latencies(argv[2], int(argv[3]), argv[4]):
+            print(f"{latency:.3f}")
     elif len(argv) == 5 and argv[1] == "latency":
         said = timed_utterances(argv[2])
         start = int(argv[3])
