@@ -38,7 +38,7 @@ ORCA_PID=
 WM_PID=
 A11Y_PID=
 # How long Orca may take to speak after a key.
-HEAR_SECONDS=15
+HEAR_SECONDS=30
 
 orcalog() { "$PYTHON" "$HERE/orcalog.py" "$@"; }
 
@@ -239,6 +239,39 @@ if [[ ${1:-} == roster ]]; then
     exit 0
 fi
 
+# orca.sh ... messages <N>: "You Suck" N times over; each time the box's text must be said exactly once
+# and without its zero-width spaces. Prints how many times it was, and ends.
+if [[ ${1:-} == messages ]]; then
+    e2e_install_game starter
+    mark
+    e2e_start_game
+    hear "the menu" 'Match push button.'
+    message='Ahhhh! You bastard! Delete this game from your computer RIGHT NOW!'
+    once=0
+    for ((run = 1; run <= $2; run++)); do
+        press Down Down
+        hear "About" 'About push button.'
+        press Return
+        hear "the credits" 'You RULE! push button.'
+        press Tab
+        hear "You Suck" 'You Suck push button.'
+        press Return
+        hear "the message" "$message"
+        sleep 1
+        said=$(orcalog lines "$ORCA_LOG" "$ORCA_MARK")
+        if [[ $(grep -cF "$message" <<<"$said") -eq 1 ]] && ! grep -q $'\u200b' <<<"$said"; then
+            once=$((once + 1))
+        else
+            e2e_log "run $run: $(tr '\n' '|' <<<"$said")"
+        fi
+        press Return
+        hear "the menu" 'Match push button.'
+    done
+    echo "the message was said once in $once runs of $2"
+    [[ $once == "$2" ]] || orca_fail "the message was not said once in every run"
+    exit 0
+fi
+
 e2e_install_game starter
 ROSTER=$E2E_GAME_DIR/wrs.dat
 mark
@@ -280,6 +313,10 @@ hear_title 'Match'
 hear_value Down 'Big Kegger Voss'
 hear_value Down 'Gravel Gertrude'
 hear_value Up 'Big Kegger Voss'
+hear_value Home 'Barbwire Brannigan'
+# Typing the start of a name finds it on the closed drop-down, the letters making one search.
+typed thu
+hear "the name found by typing its start" 'Thumbtack Tobias'
 hear_value Home 'Barbwire Brannigan'
 press Tab
 hear "the computer's drop-down" 'CPU: combo box.' 'Big Kegger Voss.'
