@@ -213,26 +213,23 @@ if [[ ${1:-} == roster ]]; then
     hear "the menu" 'Match push button.'
     press Return
     hear "the setup screen" 'Player: combo box.'
-    from=$(orcalog count "$ORCA_LOG")
-    # Down and Up in turn, so that every press changes the value.
-    for ((i = 0; i < 5; i++)); do
-        press Down
-        sleep 0.7
-        press Up
-        sleep 0.7
-    done
-    closed=$({ orcalog keys "$ORCA_LOG" "$from" Down; orcalog keys "$ORCA_LOG" "$from" Up; } | sort -n | tr '\n' ' ')
+    # Down and Up in turn, so that every press changes the value; the seconds to speech, sorted.
+    arrows() {
+        local from i
+        from=$(orcalog count "$ORCA_LOG")
+        for ((i = 0; i < 5; i++)); do
+            press Down
+            sleep 0.7
+            press Up
+            sleep 0.7
+        done
+        { orcalog keys "$ORCA_LOG" "$from" Down; orcalog keys "$ORCA_LOG" "$from" Up; } | sort -n | tr '\n' ' '
+    }
+    closed=$(arrows)
     press alt+Down
     hear "the open list" 'List with'
     sleep 1
-    from=$(orcalog count "$ORCA_LOG")
-    for ((i = 0; i < 5; i++)); do
-        press Down
-        sleep 0.7
-        press Up
-        sleep 0.7
-    done
-    open=$({ orcalog keys "$ORCA_LOG" "$from" Down; orcalog keys "$ORCA_LOG" "$from" Up; } | sort -n | tr '\n' ' ')
+    open=$(arrows)
     echo "roster of $2: closed drop-down, seconds from Down to speech, sorted: $closed"
     echo "roster of $2: open list, seconds from Down to speech, sorted: $open"
     press Escape

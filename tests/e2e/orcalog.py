@@ -85,26 +85,7 @@ def key_latencies(path, start, key):
 
 
 def utterances(path):
-    try:
-        with open(path, encoding="utf-8", errors="replace") as log:
-            text = log.read()
-    except FileNotFoundError:
-        return []
-    said = []
-    current = None
-    for line in text.split("\n"):
-        if current is None:
-            at = line.find(MARK)
-            if at < 0:
-                continue
-            current = line[at + len(MARK):]
-        else:
-            current += "\n" + line
-        end = END.search(current)
-        if end:
-            said.append(current[: end.start()].strip())
-            current = None
-    return said  # an utterance still being written is left out
+    return [utterance for _, utterance in timed_utterances(path)]
 
 
 def matches(phrase, utterance):
