@@ -142,6 +142,7 @@ hardcore::hardcore(std::unique_ptr<RandomSource> dice)
 
     // Said once, as the match opens: the first key takes it away.
     setAccessibleDescription(ReadingKeysHelp);
+    movesViewport = List2->viewport();
     qApp->installEventFilter(this); // also sees whether a move is made by keys or the mouse
     const auto readingKey = [this](QKeyCombination keys, void (hardcore::*read)()) {
         auto* shortcut = new QShortcut(QKeySequence(keys), this);
@@ -164,6 +165,10 @@ hardcore::hardcore(std::unique_ptr<RandomSource> dice)
     connect(text1, &LogBox::gotFocus, this, &hardcore::text1_GotFocus);
     connect(text1, &LogBox::keyPressed, this, &hardcore::Text1_KeyPress);
     connect(Label4, &ClickLabel::clicked, this, &hardcore::Label4_Click);
+}
+
+hardcore::~hardcore() {
+    qApp->removeEventFilter(this); // before the controls it looks at go
 }
 
 void hardcore::Form_Load() {
@@ -226,7 +231,7 @@ void hardcore::keyPressEvent(QKeyEvent* event) {
 }
 
 bool hardcore::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == do1 || watched == List2 || watched == List2->viewport()) {
+    if (watched == do1 || watched == List2 || watched == movesViewport) {
         if (event->type() == QEvent::KeyPress) {
             movedByKeys = true;
         } else if (event->type() == QEvent::MouseButtonPress ||

@@ -27,6 +27,7 @@ class hardcore : public Screen, public MatchView {
 public:
     // The game's dice roll with the clock; tests pass dice that script every roll.
     explicit hardcore(std::unique_ptr<RandomSource> dice = std::make_unique<ClockRandom>());
+    ~hardcore() override;
 
     void Form_Load() override; // opens the match before the screen is first seen
     void List1_Click();
@@ -94,6 +95,7 @@ private:
     qsizetype logSaid = 0; // how much of the log has been said
     bool firstTurnSaid = false;
     bool movedByKeys = false; // the last press of "Do it!" or the move list was a key's
+    QObject* movesViewport = nullptr;
     QStringList lines;
     qsizetype reading = -1;
     // The move list's description: after a pick its category and moves, else the chosen move.
