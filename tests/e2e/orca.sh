@@ -457,7 +457,7 @@ if [[ -n ${SKARNOX_ORCA_MEASURE:-} ]]; then
     e2e_log "measured: $MOVES"
     exit 0
 fi
-if orcalog lines "$ORCA_LOG" "$match_from" | grep -q 'Commentary'; then
+if grep -q 'Commentary' <<<"$(orcalog lines "$ORCA_LOG" "$match_from")"; then
     orca_fail "Orca spoke the commentary log as a focus during the match"
 fi
 # Three earlier lines re-read, stepping back from the last, then the last again; the focus stays.
