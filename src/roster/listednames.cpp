@@ -21,19 +21,6 @@ std::int64_t ListedNames::line(qsizetype record) const {
     return static_cast<std::int64_t>(record) * RecordLines + 1;
 }
 
-ListedRoster ListedFrom(const RosterNames& names) {
-    ListedRoster listed;
-    for (const ListedName& name : names.names) {
-        const auto bytes = EncodeWindows1252(name.head);
-        const QByteArray head = bytes ? *bytes : name.head.toLatin1();
-        listed.names.Start(name.offset);
-        listed.names.Add(head.constData(), static_cast<std::size_t>(head.size()));
-        listed.names.Commit(name.cut);
-    }
-    listed.problem = names.problem;
-    return listed;
-}
-
 ListedName ListedNames::at(qsizetype record) const {
     return ListedName{DecodeWindows1252(bytes(record)), cut(record), line(record), offset(record)};
 }

@@ -229,16 +229,6 @@ void ExplainEmpty(std::optional<RosterProblem>& problem, const InputFile& file, 
 
 } // namespace
 
-RosterNames ReadRosterNames() {
-    const QString path = RosterPath();
-    InputFile file;
-    if (const auto failure = file.OpenForInput(RosterFileName(), RecordLines))
-        return {{}, OpeningProblem(*failure, path)};
-    RosterNames names = ReadNames(file.reader(), path);
-    ExplainEmpty(names.problem, file, path);
-    return names;
-}
-
 ListedRoster ReadListedNames() {
     const QString path = RosterPath();
     ListedRoster listed;

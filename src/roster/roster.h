@@ -58,19 +58,6 @@ struct ListedName {
     std::int64_t offset = 0; // the byte offset of that line in the file
 };
 
-struct RosterNames {
-    QList<ListedName> names;              // every whole record, in file order
-    std::optional<RosterProblem> problem; // set when the file is absent, empty or damaged
-};
-
-// The heads of the names, in their order.
-QStringList Heads(const QList<ListedName>& names);
-
-// The names in alphabetical order ignoring case (as QString::compare with Qt::CaseInsensitive); names
-// equal ignoring case keep their order. Only heads are compared: a name that is its whole head sorts
-// before a longer one with the same head, and two cut names with equal heads keep their order.
-QList<ListedName> SortedIgnoringCase(QList<ListedName> names);
-
 // The most characters a text field holds: one byte each in the file, and a longer line is not read.
 inline constexpr qsizetype LongestText = LongestLine;
 
@@ -81,9 +68,6 @@ QString RosterPath();
 
 // Points the roster at another folder; an empty folder restores the roster's folder. Tests only.
 void SetRosterFolderForTesting(const QString& folder);
-
-// Reads the names of every whole record. Never fails: a problem is reported beside the names.
-RosterNames ReadRosterNames();
 
 // Appends one record at the end of the roster, all or nothing, and flushes it to the disk: on failure the
 // reason is returned, and the file keeps its earlier bytes unless the reason says otherwise. Refuses a

@@ -139,26 +139,6 @@ std::optional<RosterProblem> ReadingProblem(std::int64_t lines, std::int64_t ove
     return std::nullopt;
 }
 
-RosterNames ReadNames(LineReader& reader, const QString& path) {
-    RosterNames result;
-    ListedName name;
-    QByteArrayView line;
-    bool tailEmpty = true; // the lines since the last whole record are all empty
-    while (reader.ReadLine(line)) {
-        // 1 for a record's first line, 0 for its last
-        const std::int64_t position = reader.linesRead() % RecordLines;
-        if (position == 1)
-            name = ListedName{DecodeWindows1252(line.first(std::min<qsizetype>(line.size(), ListedNameHead))),
-                              line.size() > ListedNameHead, reader.linesRead(), reader.lineOffset()};
-        else if (position == 0)
-            result.names.append(std::move(name));
-        tailEmpty = position == 0 || (tailEmpty && line.isEmpty());
-    }
-    result.problem =
-        ReadingProblem(reader.linesRead(), reader.overlongLine(), reader.error(), tailEmpty, path);
-    return result;
-}
-
 std::optional<QString> LoadFrom(LineReader& reader, const QString& name, Participant& target,
                                 const QString& path) {
     QByteArrayView line;
@@ -208,14 +188,6 @@ std::optional<QString> LoadFrom(LineReader& reader, const QString& name, Partici
     return QStringLiteral(
                "The wrestler \"%1\" cannot be loaded: no wrestler of that name is in the roster file %2.")
         .arg(ShownText(name), NativePath(path));
-}
-
-std::optional<BrokenTail> FindBrokenTail(LineReader& reader) {
-    QByteArrayView line;
-    bool tailEmpty = true;
-    while (reader.ReadLine(line))
-        tailEmpty = reader.linesRead() % RecordLines == 0 || (tailEmpty && line.isEmpty());
-    return BrokenTailOf(reader.linesRead(), tailEmpty);
 }
 
 std::optional<BrokenTail> BrokenTailOf(std::int64_t lines, bool tailEmpty) {

@@ -53,13 +53,9 @@ QString NativePath(const QString& path);
 // nothing (" 4", "4 ", "04", a digit past lastDigit, an empty line).
 std::optional<std::int16_t> DecodeCode(QStringView line, int lastDigit);
 
-// The names of the whole records that reader yields, and what is wrong with the rest. path names the
-// file in the problem's message.
-RosterNames ReadNames(LineReader& reader, const QString& path);
-
 // What is wrong with a roster whose reading ended after lines whole lines, at an overlong line (its
 // number, or 0), at a failed read (its errno, or 0), with only empty lines after the last whole record
-// or not: the problem ReadNames and ReadListedNames report, or nothing.
+// or not: the problem ReadListedNames reports, or nothing.
 std::optional<RosterProblem> ReadingProblem(std::int64_t lines, std::int64_t overlong, int failure,
                                             bool tailEmpty, const QString& path);
 
@@ -74,10 +70,6 @@ struct BrokenTail {
     bool onlyEmptyLines = false; // nothing but empty lines after the last whole record
     std::int64_t lines = 0;      // how many lines it has
 };
-
-// The broken tail of the lines that reader yields, or nothing when they form whole records. A failed
-// read or a line too long is not a broken tail: see reader.error() and reader.overlongLine().
-std::optional<BrokenTail> FindBrokenTail(LineReader& reader);
 
 // The broken tail of a file of `lines` lines, the lines after its last whole record all empty or not;
 // nothing when they form whole records.
