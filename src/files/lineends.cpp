@@ -18,6 +18,12 @@ bool IsLineEnd(char c) {
 // AVX2; plain code where there is neither.
 typedef signed char Lanes16 __attribute__((vector_size(16)));
 typedef signed char Lanes32 __attribute__((vector_size(32)));
+// The counts in each lane, which wrap (unsigned) when a comparison's -1 is taken away.
+typedef unsigned char Counts16 __attribute__((vector_size(16)));
+typedef unsigned char Counts32 __attribute__((vector_size(32)));
+template <class Lanes> struct CountsOf;
+template <> struct CountsOf<Lanes16> { using Type = Counts16; };
+template <> struct CountsOf<Lanes32> { using Type = Counts32; };
 
 template <class Lanes> [[gnu::always_inline]] inline void Load(Lanes& lanes, const char* at) {
     std::memcpy(&lanes, at, sizeof lanes);
@@ -38,22 +44,23 @@ template <class Lanes>
     constexpr std::int64_t Width = sizeof(Lanes);
     std::int64_t at = 0;
     while (at + Width + 1 <= n) {
-        Lanes crs{};
-        Lanes lfs{};
-        Lanes pairs{};
+        using Counts = typename CountsOf<Lanes>::Type;
+        Counts crs{};
+        Counts lfs{};
+        Counts pairs{};
         for (int round = 0; round < 255 && at + Width + 1 <= n; ++round, at += Width) {
             Lanes here;
             Lanes next;
             Load(here, bytes + at);
             Load(next, bytes + at + 1);
             const Lanes isCr = here == '\r'; // -1 where true
-            crs -= isCr;
-            lfs -= here == '\n';
-            pairs -= isCr & (next == '\n');
+            crs -= (Counts)isCr;
+            lfs -= (Counts)(here == '\n');
+            pairs -= (Counts)(isCr & (next == '\n'));
         }
-        counts.cr += Sum<Lanes>(crs);
-        counts.lf += Sum<Lanes>(lfs);
-        counts.crlf += Sum<Lanes>(pairs);
+        counts.cr += Sum(crs);
+        counts.lf += Sum(lfs);
+        counts.crlf += Sum(pairs);
     }
     return at;
 }
