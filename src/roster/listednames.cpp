@@ -3,7 +3,8 @@
 #include "files/lineends.h"
 #include "files/platformfile.h"
 #include "files/windows1252.h"
-#include "roster/rosterformat.h"
+#include "roster/messages.h"
+#include "roster/record.h"
 #include "roster/showntext.h"
 
 #include <algorithm>

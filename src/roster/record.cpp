@@ -1,4 +1,7 @@
-#include "roster/rosterformat.h"
+#include "roster/record.h"
+
+#include "files/windows1252.h"
+#include "roster/messages.h"
 
 #include "files/platformfile.h"
 #include "roster/showntext.h"
@@ -13,47 +16,16 @@
 
 namespace {
 
-RosterProblem Problem(RosterProblem::Kind kind, int line, const QString& message) {
-    return RosterProblem{kind, line, message};
-}
-
-// A refused character as a message names it: in quotes, or by its code point when it would not show
-// as itself (a control, a bidi or other format character, a combining mark, a separator, no character).
-QString Named(const QString& character) {
-    const char32_t code = character.size() == 2 && character[0].isHighSurrogate()
-                              ? QChar::surrogateToUcs4(character[0], character[1])
-                              : character[0].unicode();
-    switch (QChar::category(code)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Other_PrivateUse:
-    case QChar::Other_NotAssigned:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Separator_Space:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return QStringLiteral("U+%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0')).toUpper();
-    default:
-        return QStringLiteral("\"%1\"").arg(character);
-    }
-}
-
 // The file's bytes of one text field, or why it cannot be stored. label is the editor's caption.
 std::optional<QString> EncodeText(const char* label, const QString& text, std::vector<QByteArray>& lines) {
     if (text.contains(u'\r') || text.contains(u'\n'))
-        return QStringLiteral("\"%1\" holds a line break, which the roster file cannot store.")
-            .arg(QLatin1String(label));
+        return HoldsALineBreak(label);
     if (text.size() > LongestText)
-        return QStringLiteral("\"%1\" is longer than %2 characters, which the roster file cannot store.")
-            .arg(QLatin1String(label), QLocale(QLocale::English).toString(LongestText));
+        return IsTooLong(label);
     QString unfit;
     const auto bytes = EncodeWindows1252(text, &unfit);
     if (!bytes)
-        return QStringLiteral("\"%1\" holds %2, a character the roster file cannot store.")
-            .arg(QLatin1String(label), Named(unfit));
+        return HoldsAnUnfitCharacter(label, unfit);
     lines.push_back(*bytes);
     return std::nullopt;
 }
@@ -61,9 +33,7 @@ std::optional<QString> EncodeText(const char* label, const QString& text, std::v
 // A code as bare decimal digits; a sign cannot be stored.
 std::optional<QString> EncodeCode(const char* label, std::int16_t code, std::vector<QByteArray>& lines) {
     if (code < 0)
-        return QStringLiteral("\"%1\" holds the code %2; the roster file stores no negative codes.")
-            .arg(QLatin1String(label))
-            .arg(code);
+        return HoldsANegativeCode(label, code);
     lines.push_back(QByteArray::number(code));
     return std::nullopt;
 }
@@ -80,61 +50,11 @@ std::optional<QString> EncodeRecord(const WrestlerRecord& record, std::vector<QB
     return std::nullopt;
 }
 
-QString NativePath(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
 std::optional<std::int16_t> DecodeCode(QStringView line, int lastDigit) {
     for (int digit = 0; digit <= lastDigit; ++digit) {
         const QChar text[] = {QChar(u'0' + digit)}; // the digit text, one character
         if (line == QStringView(text, 1))
             return static_cast<std::int16_t>(digit);
-    }
-    return std::nullopt;
-}
-
-QString Described(const BrokenTail& tail) {
-    if (!tail.onlyEmptyLines)
-        return QStringLiteral("an incomplete wrestler from line %1 on").arg(tail.line);
-    if (tail.lines == 1)
-        return QStringLiteral("an empty line after the last wrestler, at line %1").arg(tail.line);
-    return QStringLiteral("empty lines after the last wrestler, from line %1 on").arg(tail.line);
-}
-
-QString OverlongLineDescribed(std::int64_t line) {
-    return QStringLiteral("a line longer than %1 bytes at line %2")
-        .arg(QLocale(QLocale::English).toString(static_cast<qlonglong>(LongestLine)))
-        .arg(line);
-}
-
-std::optional<RosterProblem> ReadingProblem(std::int64_t lines, std::int64_t overlong, int failure,
-                                            bool tailEmpty, const QString& path) {
-    if (overlong)
-        return Problem(
-            RosterProblem::Kind::LongLine, static_cast<int>(std::min<std::int64_t>(overlong, INT_MAX)),
-            QStringLiteral("The roster file %1 has %2, which the game does not read; the wrestlers before it "
-                           "can be chosen.")
-                .arg(NativePath(path), OverlongLineDescribed(overlong)));
-    if (failure)
-        return Problem(RosterProblem::Kind::Unreadable, 0,
-                       QStringLiteral("The roster file %1 could not be read to its end: %2.")
-                           .arg(NativePath(path), platform::SystemReason(failure)));
-    if (lines == 0)
-        return Problem(
-            RosterProblem::Kind::Empty, 0,
-            QStringLiteral("The roster file %1 is empty, so there are no wrestlers to choose from. "
-                           "Create one in the editor.")
-                .arg(NativePath(path)));
-    if (lines % RecordLines != 0) {
-        const BrokenTail tail{lines - lines % RecordLines + 1, tailEmpty, lines % RecordLines};
-        return Problem(
-            RosterProblem::Kind::BrokenTail, static_cast<int>(std::min<std::int64_t>(tail.line, INT_MAX)),
-            QStringLiteral("The roster file %1 ends with %2; %3")
-                .arg(NativePath(path), Described(tail),
-                     tail.onlyEmptyLines
-                         ? QStringLiteral("it is skipped, and the wrestlers before it can be chosen.")
-                         : QStringLiteral(
-                               "that wrestler is left out, and the ones before it can be chosen.")));
     }
     return std::nullopt;
 }
@@ -155,12 +75,7 @@ std::optional<QString> LoadFrom(LineReader& reader, const QString& name, Partici
             if (!reader.ReadLine(line)) {
                 if (reader.error() || reader.overlongLine())
                     break;
-                return QStringLiteral(
-                           "The wrestler \"%1\" cannot be loaded: the record from line %2 of the roster "
-                           "file %3 is incomplete.")
-                    .arg(ShownText(name))
-                    .arg(first)
-                    .arg(NativePath(path));
+                return RecordIncomplete(name, first, path);
             }
             fields[i] = DecodeWindows1252(line);
         }
@@ -179,15 +94,10 @@ std::optional<QString> LoadFrom(LineReader& reader, const QString& name, Partici
         return std::nullopt;
     }
     if (reader.overlongLine())
-        return QStringLiteral("The wrestler \"%1\" cannot be loaded: the roster file %2 has %3.")
-            .arg(ShownText(name), NativePath(path), OverlongLineDescribed(reader.overlongLine()));
+        return LoadStoppedAtALongLine(ShownText(name), path, reader.overlongLine());
     if (reader.error())
-        return QStringLiteral(
-                   "The wrestler \"%1\" cannot be loaded: the roster file %2 could not be read: %3.")
-            .arg(ShownText(name), NativePath(path), platform::SystemReason(reader.error()));
-    return QStringLiteral(
-               "The wrestler \"%1\" cannot be loaded: no wrestler of that name is in the roster file %2.")
-        .arg(ShownText(name), NativePath(path));
+        return LoadReadFailed(ShownText(name), path, reader.error());
+    return NoWrestlerOfThatName(name, path);
 }
 
 std::optional<BrokenTail> BrokenTailOf(std::int64_t lines, bool tailEmpty) {

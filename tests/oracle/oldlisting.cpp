@@ -1,7 +1,8 @@
 #include "oldlisting.h"
 
 #include "files/windows1252.h"
-#include "roster/rosterformat.h"
+#include "roster/messages.h"
+#include "roster/record.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 
 #include "files/linereader.h"
 #include "roster/listednames.h"
+#include "roster/record.h"
 #include "roster/roster.h"
-#include "roster/rosterformat.h"
 
 #include <QList>
 #include <QStringList>

@@ -6,7 +6,7 @@
 
 #include "roster/listednames.h"
 
-#include "roster/rosterformat.h"
+#include "roster/record.h"
 #include "roster/showntext.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "files/platformfile.h"
 #include "files/programfolder.h"
-#include "roster/rosterformat.h"
+#include "roster/record.h"
 
 #include <QFile>
 

@@ -9,7 +9,7 @@
 #include "files/savenote.h"
 #include "files/windows1252.h"
 #include "roster/listednames.h"
-#include "roster/rosterformat.h"
+#include "roster/record.h"
 
 #include <QList>
 
