@@ -1,5 +1,6 @@
 #include "roster/listednames.h"
 
+#include "files/filelog.h"
 #include "files/lineends.h"
 #include "files/platformfile.h"
 #include "files/windows1252.h"
@@ -194,6 +195,8 @@ ListedRoster ListNames(const LineReader::Source& source, const QString& path, st
     }
     if (position != 0 || overlong || failure)
         names.Drop(); // the started record is not whole
+    if (failure)
+        LogFailure("read", platform::EncodePath(path), failure);
     names.Squeeze();
     const std::int64_t lines = records * RecordLines + position;
 

@@ -1,9 +1,10 @@
 #include "roster/record.h"
 
+#include "files/filelog.h"
+#include "files/platformfile.h"
 #include "files/windows1252.h"
 #include "roster/messages.h"
 
-#include "files/platformfile.h"
 #include "roster/showntext.h"
 
 #include <QDir>
@@ -95,8 +96,10 @@ std::optional<QString> LoadFrom(LineReader& reader, const QString& name, Partici
     }
     if (reader.overlongLine())
         return LoadStoppedAtALongLine(ShownText(name), path, reader.overlongLine());
-    if (reader.error())
+    if (reader.error()) {
+        LogFailure("read", platform::EncodePath(path), reader.error());
         return LoadReadFailed(ShownText(name), path, reader.error());
+    }
     return NoWrestlerOfThatName(name, path);
 }
 
