@@ -60,4 +60,9 @@ extra=$(comm -23 <(echo "$listing") <(printf '%s\n' "${expected[@]}" | sort) | g
 cmp -s <(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/games/skarnox/wrs.dat) assets/wrs.dat ||
     fail "the packaged starter roster is not assets/wrs.dat"
 
+step "hardening"
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/games/skarnox >build-deb/skarnox.binary
+hardening-check --nocfprotection build-deb/skarnox.binary
+rm build-deb/skarnox.binary
+
 step "done: $deb ($(du -h "$deb" | cut -f1))"
