@@ -33,23 +33,27 @@ template <class Call> QStringList LoggedBy(Call call) {
 TEST(FileLog, AFailureThePlayerIsToldOfIsLoggedWithTheCallThePathAndTheErrno) {
     RosterFolder roster;
     const QString file = QDir::toNativeSeparators(roster.file());
-    EXPECT_EQ(
-        LoggedBy([] { EXPECT_TRUE(ReadListedNames().problem); }),
-        QStringList{QStringLiteral("open %1: errno %2 (No such file or directory)").arg(file).arg(ENOENT)});
+    // The system's words follow in brackets; Windows words them its own way.
+    const QStringList missing = LoggedBy([] { EXPECT_TRUE(ReadListedNames().problem); });
+    ASSERT_EQ(missing.size(), 1);
+    EXPECT_TRUE(missing[0].startsWith(QStringLiteral("open %1: errno %2 (").arg(file).arg(ENOENT)))
+        << missing[0].toStdString();
 
     ASSERT_TRUE(QDir().mkdir(roster.file())); // a folder where the roster should be
     WrestlerRecord record;
     record.Name = QStringLiteral("Rex");
-    EXPECT_EQ(LoggedBy([&] { EXPECT_TRUE(AppendWrestler(record)); }),
-              QStringList{
-                  QStringLiteral("open for appending %1: errno %2 (Is a directory)").arg(file).arg(EISDIR)});
+    const QStringList folder = LoggedBy([&] { EXPECT_TRUE(AppendWrestler(record)); });
+    ASSERT_EQ(folder.size(), 1);
+    EXPECT_TRUE(
+        folder[0].startsWith(QStringLiteral("open for appending %1: errno %2 (").arg(file).arg(EISDIR)))
+        << folder[0].toStdString();
 #ifdef _WIN32
     // A windowed game has no stderr: the lines go to skarnox.log in the player's data folder too.
     const auto data = platform::UserDataFolder();
     ASSERT_TRUE(data);
     QFile log(platform::DecodePath(*data) + QStringLiteral("/Skarnox/skarnox.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains(folder[0].toUtf8())) << folder[0];
+    EXPECT_TRUE(log.readAll().contains(folder[0].toUtf8())) << folder[0].toStdString();
 #endif
     EXPECT_EQ(LoggedBy([] {
                   Participant loaded;
