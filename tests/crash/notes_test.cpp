@@ -1,3 +1,5 @@
+#include "oldlisting.h"
+
 #include "saverrun.h"
 
 #include "files/savenote.h"
@@ -270,7 +272,7 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
             EXPECT_EQ(refusal, "");
         }
         EXPECT_TRUE(readAll(scene.roster) == expected) << "the roster's bytes";
-        EXPECT_EQ(Heads(ReadRosterNames().names).join(',').toStdString(), names.join(',').toStdString());
+        EXPECT_EQ(Heads(ReadListedNames().names).join(',').toStdString(), names.join(',').toStdString());
         if (row.noteStays) {
             EXPECT_TRUE(readAll(scene.note) == noteBefore) << "the file at the note's path changed";
         }
