@@ -1,5 +1,6 @@
 #include "screens/about.h"
 
+#include "app/commandline.h"
 #include "app/messagebox.h"
 #include "screens/controls.h"
 #include "screens/look.h"
@@ -13,6 +14,8 @@
 #include <iterator>
 
 about::about() : Screen(QStringLiteral("Form1"), TwipsSize(4575, 5010), Qt::black) {
+    // The version is drawn nowhere on the screen; a screen reader finds it here.
+    setAccessibleDescription(QStringLiteral("Skarnox version ") + QLatin1String(ProgramVersion()));
     const QColor yellow(255, 255, 0);
     const QFont role = DesignFont("MS Sans Serif", 8.25);
     const QFont bold = DesignFont("MS Sans Serif", 8.25, true);

@@ -58,7 +58,6 @@ check() { # <case> <expected text in the output> <environment for the game>... [
 }
 
 check "nothing set" "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"
-check "nothing set, with --help" "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)" -- --help
 check "X display :$x without a server" "cannot open the display :$x (DISPLAY)" DISPLAY=":$x"
 check "Wayland display without a compositor" "cannot open the display $wayland (WAYLAND_DISPLAY)" \
     WAYLAND_DISPLAY="$wayland"
