@@ -116,8 +116,11 @@ bool Mains::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString NoWrestlersMessage(const QString& problem) {
+    // Named, so that a player whose roster lies in a data folder learns where it is.
     const QString message =
-        QStringLiteral("There are no wrestlers yet. Create them in the Editor on the main menu.");
+        QStringLiteral(
+            "There are no wrestlers yet in the roster file %1. Create them in the Editor on the main menu.")
+            .arg(RosterPath());
     return problem.isEmpty() ? message : problem + QLatin1Char('\n') + message;
 }
 

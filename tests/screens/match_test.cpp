@@ -123,7 +123,7 @@ TEST_F(MatchSetup, TabOrderRunsDownTheListsThenOkThenBack) {
     }
 }
 
-// No roster, or none with a whole record: the menu says so and stays.
+// No roster, or none with a whole record: the menu says so, naming the roster, and stays.
 TEST_F(MatchSetup, WithoutWrestlersTheMenuSaysSoAndStays) {
     const std::pair<const char*, std::optional<QByteArray>> rosters[] = {
         {"no file", std::nullopt}, {"empty file", QByteArray()}, {"a short record", "Ace\r\nAce\r\n"}};
@@ -143,6 +143,7 @@ TEST_F(MatchSetup, WithoutWrestlersTheMenuSaysSoAndStays) {
         EXPECT_TRUE(messages[0].text.contains(QStringLiteral("no wrestlers yet")))
             << messages[0].text.toStdString();
         EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Editor")));
+        EXPECT_TRUE(messages[0].text.contains(RosterPath())) << messages[0].text.toStdString();
         CloseScreen(menu);
         FinishHandlers();
     }
