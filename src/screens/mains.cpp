@@ -102,10 +102,6 @@ Mains::Mains()
 bool Mains::eventFilter(QObject* watched, QEvent* event) {
     auto* entry = qobject_cast<ClickLabel*>(watched);
     if (entry && event->type() == QEvent::KeyPress) {
-        // The first key shows where the focus is, from then on.
-        for (ClickLabel* each : {Label9, Label10, Label11, Label12}) {
-            each->setFocusMarkShown(true);
-        }
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             entry->click();

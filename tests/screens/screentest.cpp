@@ -4,6 +4,7 @@
 #include "app/programend.h"
 #include "roster/roster.h"
 #include "screens/announcer.h"
+#include "screens/focusring.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,6 +24,7 @@ void ScreenTest::SetUp() {
     SetProgramEndForTesting([this](int code) { ends.append(code); });
     Player = Participant();
     Cpu = Participant();
+    ResetFocusRingForTesting(); // every test starts as a run that has seen no key yet
 }
 
 void ScreenTest::TearDown() {
