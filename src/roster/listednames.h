@@ -3,6 +3,7 @@
 #include "files/linereader.h"
 #include "roster/bigarray.h"
 #include "roster/roster.h"
+#include "roster/rosterdoubts.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -77,6 +78,7 @@ private:
 struct ListedRoster {
     ListedNames names;
     std::optional<RosterProblem> problem;
+    std::optional<RosterDoubt> doubt; // the roster reads, but not as meant (ReadListedNames only)
 };
 
 // The names of every whole record, read in blocks from source (as LineReader reads it: line ends CR
@@ -85,7 +87,7 @@ ListedRoster ListNames(const LineReader::Source& source, const QString& path, st
                        std::int64_t longest = LongestLine);
 
 // The names of every whole record of the roster, read in blocks, with the problem ReadRosterNames
-// reports. Never fails.
+// reports and what a hand editor should hear of it (FindRosterDoubt). Never fails.
 ListedRoster ReadListedNames();
 
 // Today's list as one: the names in the same order, for screens opened with a RosterNames.

@@ -249,6 +249,7 @@ ListedRoster ReadListedNames() {
     }
     listed = ListNames(file.blocks(), path, file.readableSize());
     ExplainEmpty(listed.problem, file, path);
+    listed.doubt = FindRosterDoubt(file.blocks(), path);
     return listed;
 }
 

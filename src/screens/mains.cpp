@@ -128,14 +128,16 @@ void Mains::Label9_Click() {
     // Without a whole record the setup screen could offer no one: say so and keep the menu.
     ListedRoster roster = ReadListedNames();
     if (roster.names.isEmpty()) {
+        // Another encoding is said first: it is why the file reads as no whole wrestler.
+        const QString doubt = roster.doubt ? roster.doubt->message + QLatin1Char('\n') : QString();
         if (roster.problem && roster.problem->kind == RosterProblem::Kind::Unreadable) {
             // It may hold any number of wrestlers: say only that it cannot be read, and why.
-            ShowMessage(UnreadableRosterMessage(roster.problem->message));
+            ShowMessage(doubt + UnreadableRosterMessage(roster.problem->message));
             return;
         }
         const bool nothingSaved = !roster.problem || roster.problem->kind == RosterProblem::Kind::Missing ||
                                   roster.problem->kind == RosterProblem::Kind::Empty;
-        ShowMessage(NoWrestlersMessage(nothingSaved ? QString() : roster.problem->message));
+        ShowMessage(doubt + NoWrestlersMessage(nothingSaved ? QString() : roster.problem->message));
         return;
     }
     SwitchScreen(this, new Match(std::move(roster)));

@@ -263,3 +263,39 @@ TEST_F(MatchSetup, OkAfterTheRosterChangedReturnsToTheMenu) {
     }
     EXPECT_TRUE(ends.isEmpty());
 }
+
+// A hand editor's slip is said as the setup screen opens, once: the next visits say nothing while the
+// file stays so, the lists are as they would be without the message, and a new slip is said again.
+TEST_F(MatchSetup, AHandEditorsSlipIsSaidOnceThenTheListsAsEver) {
+    const QByteArray slipped = Record(QStringLiteral("Ace")) + "\r\n" + Record(QStringLiteral("Bull"));
+    writeRoster(slipped);
+    Match* setup = fromMenu();
+    ASSERT_NE(setup, nullptr);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(
+        messages[0].text.contains(QStringLiteral("line 11 should hold a wrestler's name but is empty")))
+        << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(rosterPath())) << messages[0].text.toStdString();
+    const QStringList listed = Items(setup->Combo1);
+    EXPECT_EQ(listed.size(), 2);
+    for (int visit = 0; visit < 2; ++visit) {
+        QTest::mouseClick(shown<Match>()->Command2, Qt::LeftButton); // Back
+        FinishHandlers();
+        CloseScreen(shown<Mains>());
+        FinishHandlers();
+        ASSERT_NE(fromMenu(), nullptr);
+        EXPECT_EQ(messages.size(), 1) << "visit " << visit;
+        EXPECT_EQ(Items(shown<Match>()->Combo1), listed);
+    }
+    writeRoster(Record(QStringLiteral("Ace")) + Record(QStringLiteral("Bull")) +
+                "Cid\r\nC\r\n300\r\n6'0\r\nfour\r\n");
+    QTest::mouseClick(shown<Match>()->Command2, Qt::LeftButton);
+    FinishHandlers();
+    CloseScreen(shown<Mains>());
+    FinishHandlers();
+    ASSERT_NE(fromMenu(), nullptr);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].text.contains(
+        QStringLiteral("line 25 should hold the Category number but holds \"four\"")))
+        << messages[1].text.toStdString();
+}

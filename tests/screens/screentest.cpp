@@ -5,6 +5,7 @@
 #include "roster/roster.h"
 #include "screens/announcer.h"
 #include "screens/focusring.h"
+#include "screens/match.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,6 +26,7 @@ void ScreenTest::SetUp() {
     Player = Participant();
     Cpu = Participant();
     ResetFocusRingForTesting(); // every test starts as a run that has seen no key yet
+    ForgetShownRosterMessageForTesting();
 }
 
 void ScreenTest::TearDown() {
