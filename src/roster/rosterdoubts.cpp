@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -64,7 +65,23 @@ public:
         }
         wide = true;
     }
+    // The bytes in order; whole 8-byte words of ASCII pass at once.
+    void feed(const unsigned char* bytes, std::int64_t count) {
+        std::int64_t i = 0;
+        while (valid && i < count) {
+            if (pending == 0 && i + 8 <= count) {
+                std::uint64_t word;
+                std::memcpy(&word, bytes + i, 8);
+                if ((word & 0x8080808080808080u) == 0) {
+                    i += 8;
+                    continue;
+                }
+            }
+            feed(bytes[i++]);
+        }
+    }
     bool isUtf8() const { return valid && pending == 0 && wide; }
+    bool failed() const { return !valid; }
 
 private:
     bool valid = true;
@@ -81,6 +98,7 @@ std::optional<RosterDoubt> FindRosterDoubt(const LineReader::Source& source, con
     QByteArray head;            // the first bytes, which tell an encoding
     std::int64_t line = 1;      // the current line, from 1
     QByteArray current;         // its first bytes
+    std::int64_t lineBytes = 0; // its length so far
     bool digitsOnly = true;     // it holds only digits so far
     bool crPending = false;     // a CR ended the last byte: an LF right after it belongs to it
     std::int64_t emptyName = 0; // the current record's name line, when that is empty
@@ -89,7 +107,7 @@ std::optional<RosterDoubt> FindRosterDoubt(const LineReader::Source& source, con
     const auto endLine = [&] {
         const int position = static_cast<int>((line - 1) % RecordLines);
         if (position == 0)
-            emptyName = current.isEmpty() ? line : 0;
+            emptyName = lineBytes == 0 ? line : 0;
         const char* field = CodeField(position);
         if (!misplaced && field && (current.isEmpty() || !digitsOnly)) {
             const QString holds =
@@ -117,6 +135,7 @@ std::optional<RosterDoubt> FindRosterDoubt(const LineReader::Source& source, con
         ++line;
         current.clear();
         digitsOnly = true;
+        lineBytes = 0;
     };
 
     bool lineOpen = false;
@@ -131,27 +150,56 @@ std::optional<RosterDoubt> FindRosterDoubt(const LineReader::Source& source, con
         if (head.size() < HeadBytes)
             head.append(block.data(),
                         static_cast<qsizetype>(std::min<std::int64_t>(got, HeadBytes - head.size())));
-        for (std::int64_t i = 0; i < got; ++i) {
-            const unsigned char byte = bytes[i];
-            utf8.feed(byte);
-            if (crPending) {
-                crPending = false;
-                if (byte == '\n')
-                    continue;
-            }
-            if (byte == '\r' || byte == '\n') {
-                endLine();
-                crPending = byte == '\r';
-                lineOpen = false;
-                continue;
-            }
-            lineOpen = true;
-            if (current.size() < QuotedBytes)
-                current.append(static_cast<char>(byte));
-            digitsOnly = digitsOnly && byte >= '0' && byte <= '9';
+        utf8.feed(bytes, got);
+        const char* const begin = block.data();
+        const char* const end = begin + got;
+        const char* at = begin;
+        if (crPending) {
+            crPending = false;
+            if (*at == '\n')
+                ++at; // the LF of a CR LF split between two reads
         }
+        // The next CR and LF at or after at, found a block's stretch at a time.
+        const char* cr = nullptr;
+        const char* lf = nullptr;
+        while (at < end) {
+            if (!cr || cr < at)
+                cr = static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(end - at)));
+            if (!lf || lf < at)
+                lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+            if (!cr)
+                cr = end;
+            if (!lf)
+                lf = end;
+            const char* const lineEnd = std::min(cr, lf);
+            // Only a code line's bytes are looked at; of a name line only whether it has any.
+            if (CodeField(static_cast<int>((line - 1) % RecordLines))) {
+                for (const char* byte = at; byte < lineEnd; ++byte) {
+                    if (current.size() < QuotedBytes)
+                        current.append(*byte);
+                    digitsOnly = digitsOnly && *byte >= '0' && *byte <= '9';
+                }
+            }
+            lineBytes += lineEnd - at;
+            if (lineEnd == end) {
+                lineOpen = true;
+                break;
+            }
+            endLine();
+            lineOpen = false;
+            at = lineEnd + 1;
+            if (*lineEnd == '\r') {
+                if (at == end)
+                    crPending = true;
+                else if (*at == '\n')
+                    ++at;
+            }
+        }
+        // Nothing more to learn: a record has gone wrong and the bytes are no UTF-8.
+        if (misplaced && utf8.failed() && head.size() >= HeadBytes)
+            break;
     }
-    if (lineOpen)
+    if (lineOpen && lineBytes > 0)
         endLine();
     const auto encoded = [&file](RosterDoubt::Kind kind, const QString& saved) {
         return RosterDoubt{kind, 0, QStringLiteral("The roster file %1 %2 ").arg(file, saved) + SaveAdvice};
