@@ -78,16 +78,17 @@ private:
 struct ListedRoster {
     ListedNames names;
     std::optional<RosterProblem> problem;
-    std::optional<RosterDoubt> doubt; // the roster reads, but not as meant (ReadListedNames only)
+    std::optional<RosterDoubt> doubt; // the roster reads, but not as meant
 };
 
 // The names of every whole record, read in blocks from source (as LineReader reads it: line ends CR
-// LF, CR or LF, reading stops at a line longer than longest), with the same problem ReadNames reports.
+// LF, CR or LF, reading stops at a line longer than longest), with the same problem ReadNames reports,
+// and the doubt a RosterDoubtFinder fed with the same lines reports.
 ListedRoster ListNames(const LineReader::Source& source, const QString& path, std::int64_t sizeHint,
                        std::int64_t longest = LongestLine);
 
 // The names of every whole record of the roster, read in blocks, with the problem ReadRosterNames
-// reports and what a hand editor should hear of it (FindRosterDoubt). Never fails.
+// reports and what a hand editor should hear of it. Never fails.
 ListedRoster ReadListedNames();
 
 // Today's list as one: the names in the same order, for screens opened with a RosterNames.

@@ -249,7 +249,6 @@ ListedRoster ReadListedNames() {
     }
     listed = ListNames(file.blocks(), path, file.readableSize());
     ExplainEmpty(listed.problem, file, path);
-    listed.doubt = FindRosterDoubt(file.blocks(), path);
     return listed;
 }
 

@@ -69,7 +69,7 @@ TEST(RosterDoubt, SaysWhereAHandEditedRosterFirstGoesWrong) {
             EXPECT_TRUE(message.contains(QStringLiteral("Save it as Windows-1252"))) << message.toStdString();
         }
         // The same, one byte at a time: CR LF split between two reads is one line end.
-        const auto pieced = FindRosterDoubt(Served(bytes, 1), roster.file());
+        const auto pieced = ListNames(Served(bytes, 1), roster.file(), bytes.size()).doubt;
         ASSERT_TRUE(pieced.has_value());
         EXPECT_EQ(pieced->line, row.line);
         EXPECT_EQ(pieced->message, message);
@@ -86,7 +86,7 @@ TEST(RosterDoubt, CountsLinesAsTheListingDoes) {
     QByteArray bytes = RecordNamed("Ace");
     bytes.replace("\r\nABBR\r\n", "\nABBR\r");
     bytes += Lines({"Bull", "B", "300", "6'0", "Top guy"});
-    const auto doubt = FindRosterDoubt(Served(bytes, 3), QStringLiteral("wrs.dat"));
+    const auto doubt = ListNames(Served(bytes, 3), QStringLiteral("wrs.dat"), bytes.size()).doubt;
     ASSERT_TRUE(doubt.has_value());
     EXPECT_EQ(doubt->line, 15);
 }

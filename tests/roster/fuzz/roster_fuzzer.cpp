@@ -7,7 +7,6 @@
 #include "files/savenote.h"
 #include "files/windows1252.h"
 #include "roster/listednames.h"
-#include "roster/rosterdoubts.h"
 #include "roster/rosterformat.h"
 
 #include <QList>
@@ -141,24 +140,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (qsizetype i = 0; i < sorted.size(); ++i)
         Check(listed.names.line(order[static_cast<std::size_t>(i)]) == sorted[i].line);
 
-    // What a hand editor hears of it: the same in pieces as whole, and a line the file has.
-    const auto doubtIn = [&](std::int64_t most) {
-        qsizetype at = 0;
-        return FindRosterDoubt(
-            [&](char* to, std::int64_t max) -> std::int64_t {
-                const auto count = std::min<std::int64_t>({max, most, bytes.size() - at});
-                std::copy_n(bytes.data() + at, count, to);
-                at += count;
-                return count;
-            },
-            QStringLiteral("wrs.dat"));
-    };
-    const auto doubt = doubtIn(bytes.size() + 1);
-    const auto pieced = doubtIn(piece + 1);
-    Check(doubt.has_value() == pieced.has_value());
-    if (doubt)
-        Check(doubt->kind == pieced->kind && doubt->line == pieced->line &&
-              doubt->message == pieced->message && doubt->line <= lines.size() + 1);
+    // What a hand editor hears of it: the same when read whole as in pieces, and a line the file has.
+    qsizetype servedWhole = 0;
+    const auto whole = ListNames(
+        [&](char* to, std::int64_t max) -> std::int64_t {
+            const auto count = std::min<std::int64_t>(max, bytes.size() - servedWhole);
+            std::copy_n(bytes.data() + servedWhole, count, to);
+            servedWhole += count;
+            return count;
+        },
+        QStringLiteral("wrs.dat"), bytes.size());
+    Check(whole.doubt.has_value() == listed.doubt.has_value());
+    if (whole.doubt)
+        Check(whole.doubt->kind == listed.doubt->kind && whole.doubt->line == listed.doubt->line &&
+              whole.doubt->message == listed.doubt->message && whole.doubt->line <= lines.size());
 
     LineReader tailReader = MemoryLineReader(bytes);
     const auto brokenTail = FindBrokenTail(tailReader);
