@@ -2,10 +2,13 @@
 
 #include "app/screen.h"
 
+#include <QCursor>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 
 #include <memory>
@@ -50,6 +53,27 @@ private:
     QSpacerItem* titleRoom = nullptr; // owned by the layout
 };
 
+#ifdef Q_OS_WIN
+// The owner of a box shown while no screen is open (the message of "You Suck"): a window never shown,
+// at the middle of the screen the screens open on, so the box is centred there. On Windows a box without
+// an owner gets a task bar button of its own and can fall behind other programs' windows; an owned one
+// sits over its owner, as the game's other boxes sit over their screens.
+QWidget* HiddenOwner() {
+    static QPointer<QWidget> owner;
+    if (!owner) {
+        owner = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+        owner->setWindowTitle(QStringLiteral("%1 (no screen open)").arg(QString::fromLatin1(ProgramTitle)));
+        owner->winId(); // its native window, which Windows makes the box's owner
+    }
+    QScreen* where = QGuiApplication::screenAt(QCursor::pos());
+    if (!where)
+        where = QGuiApplication::primaryScreen();
+    if (where)
+        owner->setGeometry(QRect(where->availableGeometry().center(), QSize(1, 1)));
+    return owner;
+}
+#endif
+
 } // namespace
 
 QString WithLineBreakChances(const QString& text) {
@@ -92,7 +116,6 @@ std::unique_ptr<QMessageBox> NewMessageBox(const QString& text, QWidget* parent)
     auto* screen = qobject_cast<Screen*>(parent);
     auto box = std::make_unique<CentredMessageBox>(parent, screen ? screen->PlacedFrame() : QRect());
     box->setWindowTitle(QString::fromLatin1(ProgramTitle));
-
     box->setTextFormat(Qt::PlainText);
     // A long path would widen the box to the whole screen and be cut off: it wraps inside the box's
     // usual width instead (half the screen, at most 500 pixels), and is shown whole.
@@ -122,6 +145,10 @@ void ShowMessage(const QString& message) {
         }
     }
     const QPointer<QWidget> beneath = over;
+#ifdef Q_OS_WIN
+    if (!over)
+        over = HiddenOwner();
+#endif
     std::unique_ptr<QMessageBox> box = NewMessageBox(text, over);
     box->exec();
     // Without a window manager no window would be active once the box has gone, and keys would go
