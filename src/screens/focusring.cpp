@@ -61,10 +61,12 @@ protected:
 class FocusWatch : public QObject {
 public:
     bool keysUsed = false;
+    bool suspended = false;
     QPointer<FocusRing> ring;
 
     void follow(QWidget* control) {
-        if (!keysUsed || !control || !qobject_cast<Screen*>(control->window()) || control->isWindow()) {
+        if (!keysUsed || suspended || !control || !qobject_cast<Screen*>(control->window()) ||
+            control->isWindow()) {
             return; // a message box or an open drop-down list: the ring stays where it was
         }
         if (!ring || ring->window() != control->window()) {
@@ -77,6 +79,7 @@ public:
 
     void reset() {
         keysUsed = false;
+        suspended = false;
         delete ring;
     }
 
@@ -115,4 +118,9 @@ QWidget* RingedControl() {
 
 void ResetFocusRingForTesting() {
     Watch()->reset();
+}
+
+void SuspendFocusRingForTesting() {
+    Watch()->reset();
+    Watch()->suspended = true;
 }

@@ -11,5 +11,8 @@ void RingTheFocusOnceKeysAreUsed();
 // The control the ring is around now, or nullptr while none is ringed.
 QWidget* RingedControl();
 
-// Forgets that a key was pressed and takes the ring away. Tests only.
+// Forgets that a key was pressed and takes the ring away, and lets it be shown again. Tests only.
 void ResetFocusRingForTesting();
+
+// Keeps the ring away until the next reset, for tests that pin what a screen draws itself. Tests only.
+void SuspendFocusRingForTesting();
