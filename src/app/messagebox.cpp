@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSpacerItem>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -41,6 +42,14 @@ protected:
         if (over.isValid()) {
             QRect placed(QPoint(), frameGeometry().size());
             placed.moveCenter(over.center());
+            // Never off the display, over a screen taller than the display.
+            if (const QScreen* display = QGuiApplication::screenAt(over.center())) {
+                const QRect free = display->availableGeometry();
+                placed.moveLeft(
+                    std::max(free.left(), std::min(placed.left(), free.right() + 1 - placed.width())));
+                placed.moveTop(
+                    std::max(free.top(), std::min(placed.top(), free.bottom() + 1 - placed.height())));
+            }
             move(placed.topLeft()); // before the window is mapped, so it opens there
         }
     }
