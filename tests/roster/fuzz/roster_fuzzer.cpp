@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // What a hand editor hears of it: the same when read whole as in pieces, and a line the file has.
     qsizetype servedWhole = 0;
-    const auto whole = ListNames(
+    const auto wholeRead = ListNames(
         [&](char* to, std::int64_t max) -> std::int64_t {
             const auto count = std::min<std::int64_t>(max, bytes.size() - servedWhole);
             std::copy_n(bytes.data() + servedWhole, count, to);
@@ -150,10 +150,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return count;
         },
         QStringLiteral("wrs.dat"), bytes.size());
-    Check(whole.doubt.has_value() == listed.doubt.has_value());
-    if (whole.doubt)
-        Check(whole.doubt->kind == listed.doubt->kind && whole.doubt->line == listed.doubt->line &&
-              whole.doubt->message == listed.doubt->message && whole.doubt->line <= lines.size());
+    Check(wholeRead.doubt.has_value() == listed.doubt.has_value());
+    if (wholeRead.doubt)
+        Check(wholeRead.doubt->kind == listed.doubt->kind && wholeRead.doubt->line == listed.doubt->line &&
+              wholeRead.doubt->message == listed.doubt->message && wholeRead.doubt->line <= lines.size());
 
     LineReader tailReader = MemoryLineReader(bytes);
     const auto brokenTail = FindBrokenTail(tailReader);
