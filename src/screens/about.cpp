@@ -10,12 +10,11 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 
 #include <iterator>
 
 about::about() : Screen(QStringLiteral("Form1"), TwipsSize(4575, 5010), Qt::black) {
-    // The version is drawn nowhere on the screen; a screen reader finds it here.
-    setAccessibleDescription(QStringLiteral("Skarnox version ") + QLatin1String(ProgramVersion()));
     const QColor yellow(255, 255, 0);
     const QFont role = DesignFont("MS Sans Serif", 8.25);
     const QFont bold = DesignFont("MS Sans Serif", 8.25, true);
@@ -54,6 +53,21 @@ about::about() : Screen(QStringLiteral("Form1"), TwipsSize(4575, 5010), Qt::blac
         made[i]->setObjectName(QString::fromLatin1(labels[i]));
     }
     NameControls({{Image1, "Image1"}, {Command1, "Command1"}, {Command2, "Command2"}});
+    // Screen readers hear what the screen is, and the credits as it opens: each role with its names.
+    setAccessibleName(QStringLiteral("About Skarnox"));
+    QStringList credits;
+    for (qsizetype i = 3; i + 1 < made.size(); i += 2) {
+        const QString role = made[i]->text();
+        credits.append(role + QLatin1Char(' ') + made[i + 1]->text() +
+                       (made[i + 1]->text().back().isPunct() ? QString() : QStringLiteral(".")));
+    }
+    if (made.size() == qsizetype(std::size(labels))) {
+        credits.append(made.last()->text() + QLatin1Char('.')); // the e-mail address
+    }
+    // The version is drawn nowhere on the screen; a screen reader finds it here, after the credits.
+    setAccessibleDescription(QStringLiteral("WIN SKARNOX, Gorvisk Edition. ") + credits.join(u' ') +
+                             QStringLiteral(" Skarnox version ") + QLatin1String(ProgramVersion()) +
+                             QLatin1Char('.'));
     setTabOrder(Command1, Command2);
     Command1->setFocus();
 

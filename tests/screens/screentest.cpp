@@ -90,7 +90,9 @@ QColor PixelAt(QWidget* widget, QPoint position) {
 
 void Activate(QWidget* screen) {
     screen->activateWindow();
-    QApplication::setActiveWindow(screen);
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    QApplication::setActiveWindow(screen); // later Qt activates it through activateWindow() alone
+#endif
     EXPECT_TRUE(QTest::qWaitForWindowActive(screen));
 }
 
