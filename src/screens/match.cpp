@@ -49,8 +49,6 @@ void ForgetShownRosterMessageForTesting() {
     LastRosterMessage().clear();
 }
 
-Match::Match(RosterNames names) : Match(ListedFrom(names)) {}
-
 Match::Match(ListedRoster roster)
     : Screen(QStringLiteral("Match"), TwipsSize(5655, 3855), Qt::black), roster(std::move(roster)) {
     const QFont font = DesignFont("MS Sans Serif", 8.25, true);

@@ -70,7 +70,7 @@ template <class T, class Control> std::function<void(Screen*)> clicking(Control*
         [control](Screen* screen) { QTest::mouseClick(static_cast<T*>(screen)->*control, Qt::LeftButton); };
 }
 
-RosterNames TwoWrestlers() {
+ListedRoster TwoWrestlers() {
     return Listed({QStringLiteral("Ace"), QStringLiteral("Bull")});
 }
 
