@@ -22,6 +22,20 @@ for file in skarnox skarnox.bin qt.conf platforms/libqxcb.so platforms/libqwayla
 done
 objdump -p "$folder/skarnox.bin" | grep -Eq '^ +RPATH +\$ORIGIN/lib$' || fail "the game's RPATH is not \$ORIGIN/lib"
 [[ $(find "$folder/licenses" -name '*.txt' | wc -l) -gt 0 ]] || fail "no licences in licenses/"
+# The licences stand on their own: no pointer to a system's /usr/share/common-licenses, every text they
+# name carried as a regular file, and each LGPL library's source named.
+! grep -rl /usr/share/common-licenses "$folder/licenses" || fail "these licences point into /usr/share/common-licenses"
+for name in $(grep -oh 'licenses/common-licenses/[{A-Za-z0-9.+_,-]*' "$folder"/licenses/*.txt | sed -e 's|.*/||' -e 's/[.]*$//' -e 's/[{}]//g' | tr , ' ' | sort -u); do
+    [[ -f $folder/licenses/common-licenses/$name && ! -L $folder/licenses/common-licenses/$name ]] ||
+        fail "licenses/common-licenses/$name is named but not carried as a regular file"
+done
+for copyright in "$folder"/licenses/*.txt; do
+    package=$(basename "$copyright" .txt)
+    [[ $package == SOURCES ]] && continue
+    if grep -Eqi 'LGPL|Lesser General Public|Library General Public' "$copyright"; then
+        grep -q "(Debian package $package)" "$folder/licenses/SOURCES.txt" || fail "licenses/SOURCES.txt does not name $package's source"
+    fi
+done
 
 mapfile -t system < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$here/system-libraries.txt")
 binaries=()
