@@ -15,6 +15,13 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh build release
 step() { printf '\n== %s\n' "$*"; }
 
+# Every time the archive holds (its files', gzip's, the resources rcc embeds) is the commit's, unless
+# SOURCE_DATE_EPOCH says otherwise: one commit gives the same bytes wherever and whenever it is built.
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]] && git rev-parse --git-dir >/dev/null 2>&1; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH
+fi
+
 step "build (build-release/)"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"

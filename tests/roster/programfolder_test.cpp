@@ -109,6 +109,9 @@ TEST(ProgramFolder, IsThePathBeforeTheProgramsName) {
 // it runs (an update, a rebuild), or a folder name that is not UTF-8 (Latin-1 "café" from an old
 // archive). The program is started from another folder, which must stay without a roster.
 TEST(ProgramFolder, StillReachesTheRosterBesideTheProgram) {
+#ifdef SKARNOX_INSTALLED_BUILD
+    GTEST_SKIP() << "an installed build keeps its roster in the player's folder";
+#endif
     struct Case {
         const char* what;
         QByteArray folderName;
