@@ -109,4 +109,9 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/games/skarnox >build-deb/skarn
 hardening-check --nocfprotection build-deb/skarnox.binary
 rm build-deb/skarnox.binary
 
+# Which commit this was built from (with "+changes" when the tree had some), for scripts/reproducible.sh.
+if git rev-parse --git-dir >/dev/null 2>&1; then
+    echo "$(git rev-parse HEAD)$([[ -n $(git status --porcelain --untracked-files=no) ]] && echo +changes)" >build-deb/built-from
+fi
+
 step "done: $deb ($(du -h "$deb" | cut -f1))"

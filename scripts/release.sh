@@ -61,4 +61,9 @@ elif [[ $status -ne 0 ]]; then
     exit "$status"
 fi
 
+# Which commit this was built from (with "+changes" when the tree had some), for scripts/reproducible.sh.
+if git rev-parse --git-dir >/dev/null 2>&1; then
+    echo "$(git rev-parse HEAD)$([[ -n $(git status --porcelain --untracked-files=no) ]] && echo +changes)" >build-release/built-from
+fi
+
 step "done: $archive ($(du -h "$archive" | cut -f1))"

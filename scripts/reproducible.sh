@@ -2,7 +2,7 @@
 # Checks that one commit always gives the same Linux archive and the same Debian package: builds both
 # a second time from the commit, in another folder and later (scripts/release.sh and
 # scripts/release-deb.sh in a fresh clone), and compares them byte for byte with the ones this checkout's
-# build-release/ and build-deb/ hold (built first when missing). Where they differ, diffoscope (Debian's
+# build-release/ and build-deb/ hold (built first when missing, or made from another commit). Where they differ, diffoscope (Debian's
 # diffoscope-minimal, installed then when it can be) says how, into build-repro/diffoscope-<name>.txt.
 #   usage: scripts/reproducible.sh
 set -euo pipefail
@@ -17,8 +17,10 @@ version=$(sed -n 's/^project(Skarnox VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 arch=$(dpkg --print-architecture)
 archive=build-release/skarnox-$version-linux-x86_64.tar.gz
 deb=build-deb/skarnox_${version}-1_$arch.deb
-[[ -f $archive ]] || bash scripts/release.sh
-[[ -f $deb ]] || bash scripts/release-deb.sh
+# The first builds: the ones here, when they were made from this very commit.
+commit=$(git rev-parse HEAD)
+[[ -f $archive && $(cat build-release/built-from 2>/dev/null) == "$commit" ]] || bash scripts/release.sh
+[[ -f $deb && $(cat build-deb/built-from 2>/dev/null) == "$commit" ]] || bash scripts/release-deb.sh
 
 start=$SECONDS
 second=$(mktemp -d /var/tmp/skarnox-second-build.XXXXXX)
