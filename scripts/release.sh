@@ -24,6 +24,12 @@ fi
 
 step "build (build-release/)"
 cmake --preset release >/dev/null
+# rcc writes that time into the resources, and a build tree runs it again only when a resource changes:
+# for another time, its output goes, so it is made again.
+if [[ $(cat build-release/source-date-epoch 2>/dev/null) != "${SOURCE_DATE_EPOCH:-}" ]]; then
+    find build-release -path '*/.rcc/*' -name 'qrc_*.cpp' -delete
+    echo "${SOURCE_DATE_EPOCH:-}" >build-release/source-date-epoch
+fi
 cmake --build --preset release -j "$(nproc)"
 
 step "pack"
