@@ -6,7 +6,8 @@
 #   3. the binary finds all its libraries: those it carries in the folder (Qt and the rest; not libstdc++),
 #      the desktop's base in the system; the highest GLIBC_ and GLIBCXX_ versions needed are printed;
 #   4. the binary has the hardening the Debian package's has (hardening-check);
-#   5. the unpacked game starts and shows its menu in Xvfb.
+#   5. the unpacked game starts and shows its menu in Xvfb;
+#   6. the archive unpacked over the folder of an older version keeps the player's roster.
 # tests/e2e/chroot.sh then plays it in a fresh Debian that has only the desktop's base.
 #   usage: scripts/release.sh
 set -euo pipefail
@@ -66,6 +67,9 @@ if [[ $status -eq 77 ]]; then
 elif [[ $status -ne 0 ]]; then
     exit "$status"
 fi
+
+step "an update unpacked over an older folder"
+bash packaging/check-update.sh "$archive" assets/wrs.dat
 
 # Which commit this was built from (with "+changes" when the tree had some), for scripts/reproducible.sh.
 if git rev-parse --git-dir >/dev/null 2>&1; then
