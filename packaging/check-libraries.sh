@@ -39,6 +39,9 @@ for copyright in "$folder"/licenses/*.txt; do
 done
 
 mapfile -t system < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$here/system-libraries.txt")
+# Looked up in a table: a pipe into grep -q could break and, under pipefail, fail the lookup by chance.
+declare -A is_system=()
+for name in "${system[@]}"; do is_system[$name]=1; done
 binaries=()
 while IFS= read -r -d '' file; do
     [[ $(head -c 4 "$file" | od -An -c | tr -d ' ') == 177ELF ]] && binaries+=("$file")
@@ -55,7 +58,7 @@ for binary in "${binaries[@]}"; do
     done < <(LD_LIBRARY_PATH=$folder/lib ldd "$binary" 2>/dev/null)
     while read -r name; do
         path=${found[$name]:-not}
-        if printf '%s\n' "${system[@]}" | grep -qxF "$name"; then
+        if [[ -n ${is_system[$name]:-} ]]; then
             [[ -e $folder/lib/$name ]] && problems+=("the desktop's own $name is in lib/")
         elif [[ $path == "not" ]]; then
             problems+=("${binary#"$folder"/} needs $name, which is nowhere")
