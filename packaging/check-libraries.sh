@@ -20,8 +20,8 @@ for file in skarnox skarnox.bin qt.conf platforms/libqxcb.so platforms/libqwayla
     lib/libQt6XcbQpa.so.6; do
     [[ -f $folder/$file ]] || fail "missing: $file"
 done
-# The whole listing read (grep -q would stop early, and objdump's broken pipe fail the check by chance).
-objdump -p "$folder/skarnox.bin" | grep -E '^ +RPATH +\$ORIGIN/lib$' >/dev/null || fail "the game's RPATH is not \$ORIGIN/lib"
+# Read whole before grep looks: grep -q stops at the first match, and objdump, cut off, would fail the pipe.
+grep -Eq '^ +RPATH +\$ORIGIN/lib$' <<<"$(objdump -p "$folder/skarnox.bin")" || fail "the game's RPATH is not \$ORIGIN/lib"
 [[ $(find "$folder/licenses" -name '*.txt' | wc -l) -gt 0 ]] || fail "no licences in licenses/"
 # The licences stand on their own: no pointer to a system's /usr/share/common-licenses, every text they
 # name carried as a regular file, and each LGPL library's source named.

@@ -1,8 +1,11 @@
 #include "roster/listednames.h"
 
+#include "files/filelog.h"
+#include "files/lineends.h"
 #include "files/platformfile.h"
 #include "files/windows1252.h"
-#include "roster/rosterformat.h"
+#include "roster/messages.h"
+#include "roster/record.h"
 #include "roster/showntext.h"
 
 #include <algorithm>
@@ -13,25 +16,8 @@
 #include <cstdio>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 std::int64_t ListedNames::line(qsizetype record) const {
     return static_cast<std::int64_t>(record) * RecordLines + 1;
-}
-
-ListedRoster ListedFrom(const RosterNames& names) {
-    ListedRoster listed;
-    for (const ListedName& name : names.names) {
-        const auto bytes = EncodeWindows1252(name.head);
-        const QByteArray head = bytes ? *bytes : name.head.toLatin1();
-        listed.names.Start(name.offset);
-        listed.names.Add(head.constData(), static_cast<std::size_t>(head.size()));
-        listed.names.Commit(name.cut);
-    }
-    listed.problem = names.problem;
-    return listed;
 }
 
 ListedName ListedNames::at(qsizetype record) const {
@@ -76,27 +62,6 @@ void ListedNames::Squeeze() {
 namespace {
 
 constexpr std::size_t BlockSize = 1 << 20;
-
-// Bit i set where from[i] is a CR or an LF, for i below 64 and below end - from. 64 bytes from from on
-// must be readable.
-std::uint64_t LineEndMask(const char* from, const char* end) {
-    std::uint64_t mask = 0;
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (int part = 0; part < 4; ++part) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * part));
-        const auto bits = static_cast<std::uint32_t>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
-        mask |= std::uint64_t(bits) << (16 * part);
-    }
-#else
-    for (int i = 0; i < 64; ++i)
-        mask |= std::uint64_t(from[i] == '\r' || from[i] == '\n') << i;
-#endif
-    const std::ptrdiff_t left = end - from;
-    return left >= 64 ? mask : mask & ((std::uint64_t(1) << left) - 1);
-}
 
 } // namespace
 
@@ -230,6 +195,8 @@ ListedRoster ListNames(const LineReader::Source& source, const QString& path, st
     }
     if (position != 0 || overlong || failure)
         names.Drop(); // the started record is not whole
+    if (failure)
+        LogFailure("read", platform::EncodePath(path), failure);
     names.Squeeze();
     const std::int64_t lines = records * RecordLines + position;
 

@@ -80,19 +80,16 @@ struct ListedRoster {
 };
 
 // The names of every whole record, read in blocks from source (as LineReader reads it: line ends CR
-// LF, CR or LF, reading stops at a line longer than longest), with the same problem ReadNames reports.
+// LF, CR or LF, reading stops at a line longer than longest), and what is wrong with the rest.
 ListedRoster ListNames(const LineReader::Source& source, const QString& path, std::int64_t sizeHint,
                        std::int64_t longest = LongestLine);
 
-// The names of every whole record of the roster, read in blocks, with the problem ReadRosterNames
-// reports. Never fails.
+// The names of every whole record of the roster, read in blocks, and what is wrong with the rest or
+// why it could not be read. Never fails.
 ListedRoster ReadListedNames();
 
-// Today's list as one: the names in the same order, for screens opened with a RosterNames.
-ListedRoster ListedFrom(const RosterNames& names);
-
-// The records' indices in the lists' order: alphabetical ignoring case, exactly as SortedIgnoringCase
-// orders them (names equal ignoring case in file order; a whole head before a cut one equal to it).
+// The records' indices in the lists' order: alphabetical ignoring case,  (names equal ignoring case in file
+// order; a whole head before a cut one equal to it).
 BigArray<std::uint32_t> SortedOrder(const ListedNames& names);
 
 // The record's head as a control shows it (ShownText), decoding no more of it than that shows.

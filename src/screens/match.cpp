@@ -27,8 +27,6 @@ const char* const Gimmicks[] = {
 
 } // namespace
 
-Match::Match(RosterNames names) : Match(ListedFrom(names)) {}
-
 Match::Match(ListedRoster roster)
     : Screen(QStringLiteral("Match"), TwipsSize(5655, 3855), Qt::black), roster(std::move(roster)) {
     const QFont font = DesignFont("MS Sans Serif", 8.25, true);
@@ -57,6 +55,8 @@ Match::Match(ListedRoster roster)
     label2->setBuddy(Combo2);
     label3->setBuddy(Combo3);
     label4->setBuddy(Combo4);
+    // The note is heard as the screen opens, after its title.
+    setAccessibleDescription(label5->text());
     NameControls({{Image1, "Image1"},
                   {shape1, "Shape1"},
                   {label1, "Label1"},

@@ -14,7 +14,6 @@ class Match : public Screen {
     Q_OBJECT
 public:
     explicit Match(ListedRoster roster);
-    explicit Match(RosterNames names); // the same names, listed as one
 
     void Form_Load() override;
     void Command1_Click(); // OK: loads both wrestlers and opens the match

@@ -1,3 +1,5 @@
+#include "oldlisting.h"
+
 #include "saverrun.h"
 
 #include "files/savenote.h"
@@ -267,7 +269,7 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
             EXPECT_EQ(refusal, "");
         }
         EXPECT_TRUE(readAll(scene.roster) == expected) << "the roster's bytes";
-        EXPECT_EQ(Heads(ReadRosterNames().names).join(',').toStdString(), names.join(',').toStdString());
+        EXPECT_EQ(Heads(ReadListedNames().names).join(',').toStdString(), names.join(',').toStdString());
         const QFileInfo outside(scene.folder + QStringLiteral("-outside"));
         if (outside.exists()) {
             EXPECT_TRUE(readAll(outside.filePath()) == EncodeSaveNote(scene.realNote()))

@@ -70,11 +70,14 @@ QByteArray Record(const QString& name) {
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
 }
 
-RosterNames Listed(const QStringList& names) {
-    RosterNames listed;
+ListedRoster Listed(const QStringList& names) {
+    ListedRoster listed;
     std::int64_t offset = 0;
     for (const QString& name : names) {
-        listed.names.append({name, false, 10 * listed.names.size() + 1, offset});
+        const QByteArray head = name.toLatin1();
+        listed.names.Start(offset);
+        listed.names.Add(head.constData(), static_cast<std::size_t>(head.size()));
+        listed.names.Commit(false);
         offset += Record(name).size();
     }
     return listed;
@@ -86,7 +89,9 @@ QColor PixelAt(QWidget* widget, QPoint position) {
 
 void Activate(QWidget* screen) {
     screen->activateWindow();
-    QApplication::setActiveWindow(screen);
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    QApplication::setActiveWindow(screen); // later Qt activates it through activateWindow() alone
+#endif
     EXPECT_TRUE(QTest::qWaitForWindowActive(screen));
 }
 

@@ -2,12 +2,14 @@
 // must split into lines that put the input back together, give names only for whole records, stop at the
 // first line longer than the limit, be a note only when they are one exactly, count the same a block at
 // a time, and never crash.
+#include "oldlisting.h"
+
 #include "files/linecount.h"
 #include "files/linereader.h"
 #include "files/savenote.h"
 #include "files/windows1252.h"
 #include "roster/listednames.h"
-#include "roster/rosterformat.h"
+#include "roster/record.h"
 
 #include <QList>
 
