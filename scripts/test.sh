@@ -5,8 +5,10 @@
 #      then valgrind memcheck over a headless match and a save-and-load cycle (scripts/valgrind.sh);
 #   3. the libFuzzer targets for a bounded number of runs in build-fuzz/, when clang is present;
 #   4. the Linux archive (scripts/release.sh) and the Debian package (scripts/release-deb.sh), each
-#      then played in a fresh Debian 12 (tests/e2e/installed.sh; needs root, or sudo), and the archive
-#      started in a fresh Debian 11, below its glibc floor (tests/e2e/floor.sh);
+#      then played in a fresh Debian 12 (tests/e2e/installed.sh; needs root, or sudo), the archive in a
+#      Wayland session without X (tests/e2e/wayland.sh, weston's headless backend), and started in a
+#      fresh Debian 11, below its glibc floor (tests/e2e/floor.sh); the package is built from its
+#      source package in a fresh Debian 12, its tests run in the build (scripts/release-deb.sh);
 #   5. the Windows game cross-built in build-windows/ (scripts/build-windows.sh; the first run builds
 #      Qt for MinGW-w64 into the cache folder), its tests and the game itself run under Wine, and
 #      its portable zip checked (scripts/release-windows.sh).

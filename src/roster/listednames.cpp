@@ -87,6 +87,7 @@ ListedRoster ListNames(const LineReader::Source& source, const QString& path, st
     std::int64_t streamed = 0;   // bytes read so far
     std::size_t headKept = 0;    // bytes of the current name line kept so far
     bool nameCut = false;        // the current record's name is longer than its head
+    RosterDoubtFinder doubts;    // what a hand editor should hear of the file
 
     const auto startLine = [&](std::int64_t at) {
         lineLength = 0;
@@ -96,6 +97,8 @@ ListedRoster ListNames(const LineReader::Source& source, const QString& path, st
         }
     };
     const auto keep = [&](const char* from, std::size_t count) {
+        if (RosterDoubtFinder::IsCodeLine(position))
+            doubts.codePiece(from, count);
         if (position != 0 || headKept >= static_cast<std::size_t>(ListedNameHead))
             return;
         const std::size_t taken = std::min(count, static_cast<std::size_t>(ListedNameHead) - headKept);
@@ -103,6 +106,7 @@ ListedRoster ListNames(const LineReader::Source& source, const QString& path, st
         headKept += taken;
     };
     const auto finishLine = [&] {
+        doubts.endLine(records * RecordLines + position + 1, position, lineLength);
         if (position == 0)
             nameCut = lineLength > ListedNameHead;
         if (++position == RecordLines) {
@@ -134,6 +138,7 @@ ListedRoster ListNames(const LineReader::Source& source, const QString& path, st
         }
         const char* const base = block.data();
         const char* const end = base + got;
+        doubts.bytes(base, got);
         // The 64 bytes after the block are read with it, and must hold no line end of an earlier one.
         std::memset(block.data() + got, 0, 64);
         const char* at = base;
@@ -201,6 +206,7 @@ ListedRoster ListNames(const LineReader::Source& source, const QString& path, st
     const std::int64_t lines = records * RecordLines + position;
 
     result.problem = ReadingProblem(lines, overlong, failure, tailEmpty, path);
+    result.doubt = doubts.result(path);
     return result;
 }
 

@@ -454,3 +454,69 @@ QString NotWritten(const AppendFile::CommitResult& result, const QString& path, 
            WithAdvice(result.reason, noteFolder,
                       QStringLiteral("write to the roster file %1").arg(NativePath(path)));
 }
+
+namespace {
+
+const char* CodeFieldName(int position) {
+    switch (position) {
+    case 4:
+        return "Category";
+    case 5:
+        return "Style";
+    case 7:
+        return "Finisher type";
+    default:
+        return "Manager style";
+    }
+}
+
+} // namespace
+
+QString EncodingDoubtMessage(RosterDoubt::Kind kind, bool marked, const QString& path) {
+    QString saved;
+    switch (kind) {
+    case RosterDoubt::Kind::Utf16:
+        saved =
+            QStringLiteral("%1 saved as UTF-16 (Unicode), which the game does not read: its names show as "
+                           "boxes or not at all.")
+                .arg(marked ? QStringLiteral("is") : QStringLiteral("looks"));
+        break;
+    case RosterDoubt::Kind::Utf8WithMark:
+        saved =
+            QStringLiteral("is saved as UTF-8 with a byte-order mark, but the game reads Windows-1252: the "
+                           "first name begins with \"\u00ef\u00bb\u00bf\", and letters beyond English show "
+                           "as pairs of other letters.");
+        break;
+    default:
+        saved =
+            QStringLiteral("is saved as UTF-8, but the game reads Windows-1252: letters beyond English show "
+                           "as pairs of other letters.");
+        break;
+    }
+    return QStringLiteral("The roster file %1 %2 Save it as Windows-1252 (in the editor's \"Save As\", the "
+                          "encoding \"Western (Windows-1252)\" or \"Western European\", with Windows line "
+                          "ends), and the names show as typed.")
+        .arg(NativePath(path), saved);
+}
+
+QString MisplacedLineMessage(std::int64_t line, std::int64_t emptyName, int position, const QString& holds,
+                             const QString& path) {
+    const QLatin1String field(CodeFieldName(position));
+    const QString held =
+        holds.isEmpty() ? QStringLiteral("is empty") : QStringLiteral("holds \"%1\"").arg(ShownText(holds));
+    const QString wrong =
+        emptyName
+            ? QStringLiteral("line %1 should hold a wrestler's name but is empty, and line %2 should hold "
+                             "that wrestler's %3 number but %4")
+                  .arg(emptyName)
+                  .arg(line)
+                  .arg(field, held)
+            : QStringLiteral("line %1 should hold the %2 number but %3").arg(line).arg(field, held);
+    return QStringLiteral(
+               "The roster file %1 stops making sense at line %2: %3: a line is missing or extra "
+               "above it. From there on the lists show the wrong lines as names; every wrestler is "
+               "ten lines, in order (see the README).")
+        .arg(NativePath(path))
+        .arg(emptyName ? emptyName : line)
+        .arg(wrong);
+}

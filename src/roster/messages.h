@@ -3,6 +3,7 @@
 #include "files/appendfile.h"
 #include "files/inputfile.h"
 #include "roster/record.h"
+#include "roster/rosterdoubts.h"
 
 #include <QString>
 
@@ -66,3 +67,12 @@ QString FolderNotMade(const QString& folder, const QString& path, int reason, co
 // completed an interrupted wrestler first.
 QString NotWritten(const AppendFile::CommitResult& result, const QString& path, const QString& note,
                    bool made, bool completed);
+
+// A roster saved in another encoding than Windows-1252 (UTF-16 with a mark or without, UTF-8 with a
+// mark or without), with how to save it as Windows-1252.
+QString EncodingDoubtMessage(RosterDoubt::Kind kind, bool marked, const QString& path);
+
+// Where the records stop making sense: the code line (line, its place in the record, what it holds)
+// that is not a number, and its record's name line when that is empty (or 0).
+QString MisplacedLineMessage(std::int64_t line, std::int64_t emptyName, int position, const QString& holds,
+                             const QString& path);

@@ -207,8 +207,13 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
          },
          "could not be removed", true, true},
     };
+    QStringList rootOnly; // a folder given to another user needs root: not there in a package's build
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
+        if (row.unprivileged && ::geteuid() != 0) {
+            rootOnly << QLatin1String(row.what);
+            continue;
+        }
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
         Scene scene;
@@ -283,4 +288,6 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
         }
     }
     SetRosterFolderForTesting(QString());
+    if (!rootOnly.isEmpty())
+        GTEST_SKIP() << "not run without root: " << rootOnly.join(QStringLiteral("; ")).toStdString();
 }

@@ -19,6 +19,9 @@ using Kind = RosterProblem::Kind;
 
 // The roster lies beside the program, whatever the current folder; only the test seam moves it.
 TEST(RosterPath, IsTheProgramsFolderJoinedWithWrsDat) {
+#ifdef SKARNOX_INSTALLED_BUILD
+    GTEST_SKIP() << "an installed build keeps its roster in the player's folder";
+#endif
     SetRosterFolderForTesting({});
     const QString testFolder = QFileInfo(QStringLiteral(TEST_BINARY_FOLDER)).canonicalFilePath();
     const QString previous = QDir::currentPath();

@@ -4,6 +4,8 @@
 #include "app/programend.h"
 #include "roster/roster.h"
 #include "screens/announcer.h"
+#include "screens/focusring.h"
+#include "screens/match.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,6 +25,8 @@ void ScreenTest::SetUp() {
     SetProgramEndForTesting([this](int code) { ends.append(code); });
     Player = Participant();
     Cpu = Participant();
+    ResetFocusRingForTesting(); // every test starts as a run that has seen no key yet
+    ForgetShownRosterMessageForTesting();
 }
 
 void ScreenTest::TearDown() {

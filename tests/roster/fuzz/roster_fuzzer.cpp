@@ -142,6 +142,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (qsizetype i = 0; i < sorted.size(); ++i)
         Check(listed.names.line(order[static_cast<std::size_t>(i)]) == sorted[i].line);
 
+    // What a hand editor hears of it: the same when read whole as in pieces, and a line the file has.
+    qsizetype servedWhole = 0;
+    const auto wholeRead = ListNames(
+        [&](char* to, std::int64_t max) -> std::int64_t {
+            const auto count = std::min<std::int64_t>(max, bytes.size() - servedWhole);
+            std::copy_n(bytes.data() + servedWhole, count, to);
+            servedWhole += count;
+            return count;
+        },
+        QStringLiteral("wrs.dat"), bytes.size());
+    Check(wholeRead.doubt.has_value() == listed.doubt.has_value());
+    if (wholeRead.doubt)
+        Check(wholeRead.doubt->kind == listed.doubt->kind && wholeRead.doubt->line == listed.doubt->line &&
+              wholeRead.doubt->message == listed.doubt->message && wholeRead.doubt->line <= lines.size());
+
     LineReader tailReader = MemoryLineReader(bytes);
     const auto brokenTail = FindBrokenTail(tailReader);
     Check(brokenTail.has_value() == (lines.size() % RecordLines != 0));
