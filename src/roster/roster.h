@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <optional>
 
+// A pointer to one of Owner's members of type Field (as an alias, which every clang-format lays out alike).
+template <class Owner, class Field> using MemberOf = Field Owner::*;
+
 // One wrestler as the roster file holds it: ten lines, in this order.
 struct WrestlerRecord {
     QString Name;

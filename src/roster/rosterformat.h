@@ -21,11 +21,11 @@ inline constexpr int RecordLines = 10;
 // or a code ("0" to lastDigit); and where a match participant keeps it, when it does.
 struct RecordLine {
     const char* label;
-    QString WrestlerRecord::*text = nullptr;
-    std::int16_t WrestlerRecord::*code = nullptr;
+    MemberOf<WrestlerRecord, QString> text = nullptr;
+    MemberOf<WrestlerRecord, std::int16_t> code = nullptr;
     int lastDigit = 0;
-    QString Participant::*loadedText = nullptr;
-    std::int16_t Participant::*loadedCode = nullptr;
+    MemberOf<Participant, QString> loadedText = nullptr;
+    MemberOf<Participant, std::int16_t> loadedCode = nullptr;
 };
 
 // The lines of a record in file order: saving writes them so, loading reads them so.

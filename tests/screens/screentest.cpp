@@ -4,6 +4,7 @@
 #include "app/programend.h"
 #include "roster/roster.h"
 #include "screens/announcer.h"
+#include "screens/match.h"
 
 #include <QApplication>
 #include <QFile>
@@ -80,13 +81,20 @@ RosterNames Listed(const QStringList& names) {
     return listed;
 }
 
+Screen* MatchOfTwo() {
+    return new Match(Listed({QStringLiteral("Ace"), QStringLiteral("Bull")}));
+}
+
 QColor PixelAt(QWidget* widget, QPoint position) {
     return widget->grab().toImage().pixelColor(position);
 }
 
 void Activate(QWidget* screen) {
     screen->activateWindow();
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    // Qt 6.4's offscreen platform activates no window by itself (later Qts do, and deprecate this).
     QApplication::setActiveWindow(screen);
+#endif
     EXPECT_TRUE(QTest::qWaitForWindowActive(screen));
 }
 
