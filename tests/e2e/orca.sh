@@ -26,6 +26,15 @@ if ! "$PYTHON" -c 'import pyatspi' 2>/dev/null; then
     exit 77
 fi
 
+# The transcript below is checked word for word as Orca 43 speaks the game on Qt 6.4 (Debian 12). Orca
+# 48 on Qt 6.8 (Debian 13) words it otherwise ("Match button.", "Action List with 5 items", a drop-down's
+# entry before its role), and what the game says there is its own: that is not checked here yet.
+orca_version=$(/usr/bin/orca --version 2>/dev/null | grep -o '[0-9][0-9]*' | head -n 1 || true)
+if [[ $orca_version != 43 ]]; then
+    echo "e2e: skipped: the transcript is Orca 43's, and this is Orca ${orca_version:-of an unknown version}" >&2
+    exit 77
+fi
+
 ORCA_LOG=$E2E_DIR/orca.log
 TRANSCRIPT=$E2E_SCREENS/orca-transcript.txt
 ORCA_PID=
