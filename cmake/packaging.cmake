@@ -5,6 +5,7 @@
 # understand (launcher, icons, AppStream data):
 #
 #   skarnox  wrs.dat  README.md  LICENSE  LICENSE.LiberationFonts
+#   (with the libraries carried: skarnox.bin, the game, behind the launcher skarnox; lib/, the plugins)
 #   share/applications/skarnox.desktop
 #   share/icons/hicolor/<N>x<N>/apps/skarnox.png      N = 16 32 48 64 128 256
 #   share/metainfo/org.skarnox.skarnox.metainfo.xml
@@ -33,8 +34,12 @@ include(${CMAKE_CURRENT_LIST_DIR}/install-roster.cmake)
 if(SKARNOX_BUNDLE_LIBRARIES)
     set_target_properties(skarnox PROPERTIES INSTALL_RPATH "\$ORIGIN/lib")
     target_link_options(skarnox PRIVATE "LINKER:--disable-new-dtags")
+    # Then the game becomes skarnox.bin behind a launcher, skarnox, that checks the system's glibc is
+    # recent enough for the folder (packaging/make-launcher.sh).
     string(CONFIGURE [[
         execute_process(COMMAND bash "@PROJECT_SOURCE_DIR@/packaging/bundle-libraries.sh"
+                                "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}" COMMAND_ERROR_IS_FATAL ANY)
+        execute_process(COMMAND bash "@PROJECT_SOURCE_DIR@/packaging/make-launcher.sh"
                                 "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}" COMMAND_ERROR_IS_FATAL ANY)
     ]] skarnox_bundle @ONLY)
     install(CODE "${skarnox_bundle}")

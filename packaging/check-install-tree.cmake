@@ -36,12 +36,15 @@ if(NOT font_licences)
     problem("missing: a font licence (LICENSE.<font>)")
 endif()
 
-if(EXISTS "${PREFIX}/skarnox" AND NOT IS_DIRECTORY "${PREFIX}/skarnox")
-    execute_process(COMMAND test -x "${PREFIX}/skarnox" RESULT_VARIABLE not_executable)
-    if(not_executable)
-        problem("skarnox is not executable")
+# skarnox.bin, in a folder that carries its libraries: the game behind its launcher.
+foreach(program skarnox skarnox.bin)
+    if(EXISTS "${PREFIX}/${program}" AND NOT IS_DIRECTORY "${PREFIX}/${program}")
+        execute_process(COMMAND test -x "${PREFIX}/${program}" RESULT_VARIABLE not_executable)
+        if(not_executable)
+            problem("${program} is not executable")
+        endif()
     endif()
-endif()
+endforeach()
 
 # A PNG holds its width and height as big-endian 32-bit numbers at bytes 16 to 23.
 foreach(size IN LISTS SKARNOX_ICON_SIZES)

@@ -15,11 +15,11 @@ fail() {
     echo "check-libraries.sh: $*" >&2
     exit 1
 }
-for file in skarnox qt.conf platforms/libqxcb.so lib/libQt6Core.so.6 lib/libQt6Gui.so.6 lib/libQt6Widgets.so.6 \
+for file in skarnox skarnox.bin qt.conf platforms/libqxcb.so lib/libQt6Core.so.6 lib/libQt6Gui.so.6 lib/libQt6Widgets.so.6 \
     lib/libQt6XcbQpa.so.6; do
     [[ -f $folder/$file ]] || fail "missing: $file"
 done
-objdump -p "$folder/skarnox" | grep -Eq '^ +RPATH +\$ORIGIN/lib$' || fail "the game's RPATH is not \$ORIGIN/lib"
+objdump -p "$folder/skarnox.bin" | grep -Eq '^ +RPATH +\$ORIGIN/lib$' || fail "the game's RPATH is not \$ORIGIN/lib"
 [[ $(find "$folder/licenses" -name '*.txt' | wc -l) -gt 0 ]] || fail "no licences in licenses/"
 
 mapfile -t system < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$here/system-libraries.txt")
@@ -55,9 +55,9 @@ if ((${#problems[@]})); then
 fi
 
 # Every GLIBC_ and GLIBCXX_ version any shipped binary needs (readelf's version needs), the highest of each.
-highest() { grep -o "$1_[0-9.]*" | sort -u -V | tail -n 1; }
-needs=$(for binary in "${binaries[@]}"; do readelf -V --wide "$binary" 2>/dev/null | grep -o 'Name: [A-Z]*_[0-9.]*'; done)
-glibc=$(highest GLIBC <<<"$needs")
-glibcxx=$(highest GLIBCXX <<<"$needs")
+glibc=GLIBC_$(bash "$here/glibc-floor.sh" "$folder" GLIBC)
+glibcxx=GLIBCXX_$(bash "$here/glibc-floor.sh" "$folder" GLIBCXX)
+# The launcher checks that very floor before it starts the game.
+grep -qx "floor=${glibc#GLIBC_}" "$folder/skarnox" || fail "the launcher's glibc floor is not ${glibc#GLIBC_}"
 echo "check-libraries.sh: ${#binaries[@]} binaries, $(ls "$folder/lib" | wc -l) bundled libraries, all found in the folder"
 echo "check-libraries.sh: highest versions needed: ${glibc} and ${glibcxx}: the folder runs on a system whose glibc is ${glibc#GLIBC_} or later and whose libstdc++ has ${glibcxx}"

@@ -15,11 +15,12 @@ build_packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev qt6-qpa-p
 # The blind player's end-to-end test adds a real screen reader (orca) and a window manager (openbox).
 test_packages=(clang-format libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev valgrind
     xvfb xauth xdotool x11-utils dbus-daemon at-spi2-core python3-pyatspi orca openbox)
-release_packages=(desktop-file-utils appstream file)
+# hardening-check comes with devscripts.
+release_packages=(desktop-file-utils appstream file devscripts)
 # The Debian package (scripts/release-deb.sh): debhelper builds it (dpkg-buildpackage also wants
 # build-essential, and fakeroot when not run as root), lintian checks it; debootstrap makes the fresh
 # Debian that the archive and the package are tried in (tests/e2e/chroot.sh).
-deb_packages=(debhelper dpkg-dev build-essential fakeroot lintian debootstrap)
+deb_packages=(debhelper dpkg-dev build-essential fakeroot lintian debootstrap devscripts)
 # The Windows build: the MinGW-w64 cross compiler, Wine to test under, dpkg-dev for qtbase's source
 # (apt-get source), unzip to check the portable zip, and the French keyboard layout the Windows
 # end-to-end test types é with (xkb-data, with setxkbmap).

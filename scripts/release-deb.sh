@@ -6,7 +6,7 @@
 #   3. the package holds the game in /usr/games, the starter roster in /usr/share/games/skarnox/, the
 #      launcher, the icons, the AppStream data and the man page skarnox.6, and nothing else but its
 #      documents.
-# tests/e2e/deb.sh then installs it into a fresh Debian and plays it (scripts/test.sh runs both).
+# tests/e2e/installed.sh then installs it into a fresh Debian and plays it (scripts/test.sh runs both).
 #   usage: scripts/release-deb.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,5 +59,10 @@ extra=$(comm -23 <(echo "$listing") <(printf '%s\n' "${expected[@]}" | sort) | g
 [[ -z $extra ]] || fail "unexpected in the package: $extra"
 cmp -s <(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/games/skarnox/wrs.dat) assets/wrs.dat ||
     fail "the packaged starter roster is not assets/wrs.dat"
+
+step "hardening"
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/games/skarnox >build-deb/skarnox.binary
+hardening-check --nocfprotection build-deb/skarnox.binary
+rm build-deb/skarnox.binary
 
 step "done: $deb ($(du -h "$deb" | cut -f1))"

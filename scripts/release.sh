@@ -3,9 +3,10 @@
 #   1. a Release build in build-release/, packed by CPack (TGZ);
 #   2. the archive unpacked into an empty folder holds every file (icons at their sizes), the
 #      launcher and the AppStream data pass desktop-file-validate and appstreamcli;
-#   3. the binary finds all its libraries: those it carries in the folder (Qt, libstdc++ and the rest),
+#   3. the binary finds all its libraries: those it carries in the folder (Qt and the rest; not libstdc++),
 #      the desktop's base in the system; the highest GLIBC_ and GLIBCXX_ versions needed are printed;
-#   4. the unpacked game starts and shows its menu in Xvfb.
+#   4. the binary has the hardening the Debian package's has (hardening-check);
+#   5. the unpacked game starts and shows its menu in Xvfb.
 # tests/e2e/chroot.sh then plays it in a fresh Debian that has only the desktop's base.
 #   usage: scripts/release.sh
 set -euo pipefail
@@ -32,12 +33,17 @@ game=$(echo "$scratch"/skarnox-*)
 tar -tzf "$archive" | grep -v '/$' | sort
 cmake -DPREFIX="$game" -DVERSION="$version" -P packaging/check-install-tree.cmake
 cmake -DPREFIX="$game" -P packaging/run-validators.cmake
-if ldd "$game/skarnox" | grep 'not found'; then
+if ldd "$game/skarnox.bin" | grep 'not found'; then
     echo "release.sh: the binary misses libraries" >&2
     exit 1
 fi
 step "the libraries it carries"
 bash packaging/check-libraries.sh "$game"
+
+step "hardening"
+# What dpkg-buildflags gives Debian 12's packages (PIE, stack protector, _FORTIFY_SOURCE, RELRO,
+# BIND_NOW), as the Debian package's binary has; control-flow protection is not among them.
+hardening-check --nocfprotection "$game/skarnox.bin"
 
 step "start the unpacked game in Xvfb"
 status=0

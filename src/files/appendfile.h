@@ -73,11 +73,9 @@ public:
     // True when this open completed an append that was cut short before.
     bool completedAnAppend() const { return completed; }
 
-    // True when this open made the file.
     bool madeTheFile() const { return created; }
 
-    // The file's real path, links resolved, and its note's path beside it.
-    const QByteArray& realPath() const { return real; }
+    // Beside the file's real path, links resolved.
     QByteArray notePath() const { return SaveNotePath(real); }
 
     // The lines of the file's earlier content from its start, up to size(), counted a block at a time.

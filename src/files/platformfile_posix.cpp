@@ -223,18 +223,26 @@ int MakeFolders(const QByteArray& folder) {
 }
 
 int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
-    // A second name, which link gives only when nothing has it yet, then the first name goes.
-    if (::link(from.constData(), to.constData()) == 0) {
-        ::unlink(from.constData());
-        return 0;
-    }
-    const int reason = errno;
-    if (reason != EPERM && reason != EOPNOTSUPP && reason != ENOSYS && reason != EMLINK)
-        return reason;
-    // A file system without hard links (FAT, some network ones): a rename that refuses to replace.
+    // One step: no moment in which the file has both names, which a game opening it then would refuse.
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return 0;
-    return errno == EINVAL ? reason : errno;
+    const int reason = errno;
+    if (reason != EINVAL && reason != ENOSYS)
+        return reason;
+    // A kernel or file system without that rename: a second name, which link gives only when nothing has
+    // it yet, then the first name goes. Should that fail, the second name goes again, so that from alone
+    // names the file, as before the call.
+    if (::link(from.constData(), to.constData()) != 0)
+        return errno;
+    if (::unlink(from.constData()) == 0)
+        return 0;
+    const int failed = errno;
+    struct stat ours {};
+    struct stat there {};
+    if (::stat(from.constData(), &ours) == 0 && ::lstat(to.constData(), &there) == 0 &&
+        ours.st_dev == there.st_dev && ours.st_ino == there.st_ino)
+        ::unlink(to.constData()); // only the name this call made, never a file someone put there since
+    return failed;
 }
 
 std::optional<QByteArray> UserDataFolder() {

@@ -1,68 +1,57 @@
 #include "files/windows1252.h"
 
-#include "files/windows1252codec.h"
-
 #include <algorithm>
+#include <array>
 
 namespace {
 
-bool IsAscii(QByteArrayView bytes) {
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+// Bytes 0x80 to 0x9F; every other byte is the character of its own number (Latin-1). The five bytes
+// without a letter of their own (0x81, 0x8D, 0x8F, 0x90, 0x9D) keep their number too, as Windows and
+// Qt's converter both give them, so that every byte reads back as itself.
+constexpr std::array<char16_t, 32> High{
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+constexpr char16_t Character(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? High[byte - 0x80] : char16_t(byte);
 }
 
-// The converter's answer, checked on the way back: a converter may drop a lone surrogate without
-// reporting it, and the way back catches that too.
-std::optional<QByteArray> EncodeExactly(QStringView text) {
-    auto bytes = codepage1252::Encode(text);
-    if (!bytes || codepage1252::Decode(*bytes) != text)
-        return std::nullopt;
-    return bytes;
+// The byte of a character, or -1 when it has none.
+int ByteOf(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    const auto found = std::find(High.begin(), High.end(), c);
+    return found == High.end() ? -1 : 0x80 + static_cast<int>(found - High.begin());
 }
 
 } // namespace
 
-std::optional<QString> Windows1252Unavailable() {
-    // Every byte must decode to a character of its own that encodes back to it, or names written and
-    // read back would not compare equal.
-    static const bool available = [] {
-        if (!codepage1252::Present())
-            return false;
-        QByteArray every(256, '\0');
-        for (int byte = 0; byte < 256; ++byte)
-            every[byte] = static_cast<char>(byte);
-        const QString text = codepage1252::Decode(every);
-        return text.size() == 256 && EncodeExactly(text) == every;
-    }();
-    if (available)
-        return std::nullopt;
-    return codepage1252::Unavailable();
-}
-
 QString DecodeWindows1252(QByteArrayView bytes) {
-    if (IsAscii(bytes)) // the same characters in every code page, and much faster
-        return QString::fromLatin1(bytes.data(), bytes.size());
-    return codepage1252::Decode(bytes);
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (std::all_of(from, from + bytes.size(), [](unsigned char c) { return c < 0x80; }))
+        return QString::fromLatin1(bytes.data(), bytes.size()); // much faster, and most names are ASCII
+    QString text(bytes.size(), Qt::Uninitialized);
+    std::transform(from, from + bytes.size(), text.data(),
+                   [](unsigned char c) { return QChar(Character(c)); });
+    return text;
 }
 
 std::optional<QByteArray> EncodeWindows1252(QStringView text, QString* unfit) {
-    if (auto bytes = EncodeExactly(text))
-        return bytes;
-    if (unfit) {
-        // The 256 characters of the code page, one for each byte, are all that it can hold.
-        static const QString held = [] {
-            QByteArray every(256, '\0');
-            for (int byte = 0; byte < 256; ++byte)
-                every[byte] = static_cast<char>(byte);
-            return DecodeWindows1252(every);
-        }();
-        unfit->clear();
-        const auto first = std::find_if(text.begin(), text.end(), [](QChar c) { return !held.contains(c); });
-        if (first != text.end()) {
-            const qsizetype at = first - text.begin();
-            const qsizetype length = first->isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
-            *unfit = text.mid(at, length).toString();
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const int byte = ByteOf(text[at].unicode());
+        if (byte < 0) {
+            if (unfit) {
+                const qsizetype length = text[at].isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+                *unfit = text.mid(at, length).toString();
+            }
+            return std::nullopt;
         }
+        bytes[at] = static_cast<char>(byte);
     }
-    return std::nullopt;
+    if (unfit)
+        unfit->clear();
+    return bytes;
 }

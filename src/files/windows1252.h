@@ -7,11 +7,7 @@
 
 #include <optional>
 
-// Windows-1252, the 8-bit code page of the game's text files.
-
-// Why this system cannot convert Windows-1252 exactly, or nothing when it can. Every other call below
-// needs the converter.
-std::optional<QString> Windows1252Unavailable();
+// Windows-1252, the 8-bit code page of the game's text files: the same table on every system.
 
 // The text of bytes. Every one of the 256 byte values stands for its own character, so decoding never
 // fails and encoding the result gives the same bytes back.

@@ -73,11 +73,6 @@ void ListedNames::Squeeze() {
     places.shrink_to_fit();
 }
 
-std::size_t ListedNames::memoryUsed() const {
-    return text.capacity() + ends.capacity() * sizeof(std::uint32_t) +
-           (blocks.capacity() + places.capacity()) * sizeof(std::uint64_t);
-}
-
 namespace {
 
 constexpr std::size_t BlockSize = 1 << 20;

@@ -59,8 +59,6 @@ public:
     void Drop();
     // Gives back what the buffers hold beyond their contents.
     void Squeeze();
-    // What the lists hold, in bytes (capacity, not contents).
-    std::size_t memoryUsed() const;
 
     void reserve(std::size_t textBytes, std::size_t records);
 

@@ -231,8 +231,6 @@ void ExplainEmpty(std::optional<RosterProblem>& problem, const InputFile& file, 
 
 RosterNames ReadRosterNames() {
     const QString path = RosterPath();
-    if (const auto why = Windows1252Unavailable())
-        return {{}, RosterProblem{RosterProblem::Kind::Unreadable, 0, *why}};
     InputFile file;
     if (const auto failure = file.OpenForInput(RosterFileName(), RecordLines))
         return {{}, OpeningProblem(*failure, path)};
@@ -244,10 +242,6 @@ RosterNames ReadRosterNames() {
 ListedRoster ReadListedNames() {
     const QString path = RosterPath();
     ListedRoster listed;
-    if (const auto why = Windows1252Unavailable()) {
-        listed.problem = RosterProblem{RosterProblem::Kind::Unreadable, 0, *why};
-        return listed;
-    }
     InputFile file;
     if (const auto failure = file.OpenForInput(RosterFileName(), RecordLines)) {
         listed.problem = OpeningProblem(*failure, path);
@@ -260,8 +254,6 @@ ListedRoster ReadListedNames() {
 
 std::optional<QString> LoadParticipant(const QString& name, Participant& target) {
     const QString path = RosterPath();
-    if (const auto why = Windows1252Unavailable())
-        return *why;
     InputFile file;
     if (const auto failure = file.OpenForInput(RosterFileName(), RecordLines))
         return QStringLiteral("The wrestler \"%1\" cannot be loaded: %2")
@@ -271,42 +263,35 @@ std::optional<QString> LoadParticipant(const QString& name, Participant& target)
 
 std::optional<QString> LoadListed(const ListedName& listed, Participant& target) {
     const QString path = RosterPath();
-    if (const auto why = Windows1252Unavailable())
-        return *why;
     const QString shown = ShownText(listed.head);
-    QString name;
-    {
-        InputFile file;
-        if (const auto failure = file.OpenForInput(RosterFileName(), RecordLines))
-            return QStringLiteral("The wrestler \"%1\" cannot be loaded: %2")
-                .arg(shown, Unopened(*failure, path));
-        // From the line end before the record, so that its name is known to start a line.
-        const std::int64_t from = std::max<std::int64_t>(listed.offset - 1, 0);
-        LineReader reader = file.ReaderAt(from);
-        QByteArrayView line;
-        const bool before = listed.offset == 0 || (reader.ReadLine(line) && line.isEmpty());
-        const bool read = before && reader.ReadLine(line) && from + reader.lineOffset() == listed.offset;
-        if (reader.error())
-            return QStringLiteral(
-                       "The wrestler \"%1\" cannot be loaded: the roster file %2 could not be read: %3.")
-                .arg(shown, NativePath(path), SystemReason(reader.error()));
-        if (read)
-            name = DecodeWindows1252(line);
-        if (!read || !name.startsWith(listed.head) ||
-            (listed.cut ? name.size() <= ListedNameHead : name.size() != listed.head.size()))
-            return QStringLiteral(
-                       "The wrestler \"%1\" cannot be loaded: the roster file %2 has changed since "
-                       "the wrestlers were listed, and line %3 no longer holds that name.")
-                .arg(shown, NativePath(path))
-                .arg(listed.line);
-    } // closed: one file at a time
-    return LoadParticipant(name, target);
+    // One open, one lock and one reading of the note for both the check and the load.
+    InputFile file;
+    if (const auto failure = file.OpenForInput(RosterFileName(), RecordLines))
+        return QStringLiteral("The wrestler \"%1\" cannot be loaded: %2")
+            .arg(shown, Unopened(*failure, path));
+    // From the line end before the record, so that its name is known to start a line.
+    const std::int64_t from = std::max<std::int64_t>(listed.offset - 1, 0);
+    LineReader reader = file.ReaderAt(from);
+    QByteArrayView line;
+    const bool before = listed.offset == 0 || (reader.ReadLine(line) && line.isEmpty());
+    const bool read = before && reader.ReadLine(line) && from + reader.lineOffset() == listed.offset;
+    if (reader.error())
+        return QStringLiteral(
+                   "The wrestler \"%1\" cannot be loaded: the roster file %2 could not be read: %3.")
+            .arg(shown, NativePath(path), SystemReason(reader.error()));
+    const QString name = read ? DecodeWindows1252(line) : QString();
+    if (!read || !name.startsWith(listed.head) ||
+        (listed.cut ? name.size() <= ListedNameHead : name.size() != listed.head.size()))
+        return QStringLiteral("The wrestler \"%1\" cannot be loaded: the roster file %2 has changed since "
+                              "the wrestlers were listed, and line %3 no longer holds that name.")
+            .arg(shown, NativePath(path))
+            .arg(listed.line);
+    // The first record of that name, as LoadParticipant loads it, from the same open file.
+    return LoadFrom(file.reader(), name, target, path);
 }
 
 std::optional<QString> AppendWrestler(const WrestlerRecord& record) {
     const QString path = RosterPath();
-    if (const auto why = Windows1252Unavailable())
-        return NotSaved(*why);
     std::vector<QByteArray> lines;
     if (auto problem = EncodeRecord(record, lines))
         return NotSaved(*problem);

@@ -12,6 +12,8 @@
 # with every process of the machine's network namespace, chroot or not.
 
 CHROOT_ROOT=
+# The release it is made of: Debian 12 unless a test asks for another (the floor test takes Debian 11).
+CHROOT_SUITE=${CHROOT_SUITE:-bookworm}
 
 chroot_log() { printf '[chroot] %s\n' "$*"; }
 
@@ -38,15 +40,15 @@ chroot_remove_tree() {
 # The cached minbase system, made when missing: prints the tarball's path.
 chroot_base() {
     local cache=${SKARNOX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/skarnox}/debootstrap
-    local base=$cache/bookworm-minbase.tar
+    local base=$cache/$CHROOT_SUITE-minbase.tar
     if [[ ! -f $base ]]; then
         local mirror tree start=$SECONDS
         mirror=$(chroot_mirror) || { echo "chroot: no Debian mirror in this machine's apt sources" >&2; return 1; }
         mkdir -p "$cache"
         tree=$(mktemp -d /var/tmp/skarnox-debootstrap.XXXXXX)
-        chroot_log "debootstrap --variant=minbase bookworm from $mirror (once; kept in $cache)" >&2
-        if ! debootstrap --variant=minbase bookworm "$tree" "$mirror" >"$cache/debootstrap.log" 2>&1; then
-            tail -n 20 "$cache/debootstrap.log" >&2
+        chroot_log "debootstrap --variant=minbase $CHROOT_SUITE from $mirror (once; kept in $cache)" >&2
+        if ! debootstrap --variant=minbase "$CHROOT_SUITE" "$tree" "$mirror" >"$cache/debootstrap-$CHROOT_SUITE.log" 2>&1; then
+            tail -n 20 "$cache/debootstrap-$CHROOT_SUITE.log" >&2
             chroot_remove_tree "$tree"
             return 1
         fi
@@ -65,8 +67,9 @@ chroot_make() {
     tar -C "$CHROOT_ROOT" -xf "$base"
     chmod 755 "$CHROOT_ROOT" # its / (the folders mktemp makes are their owner's alone)
     cp /etc/resolv.conf "$CHROOT_ROOT/etc/resolv.conf" 2>/dev/null || true
-    # This machine's Debian sources (the suite's updates and security ones too), nothing else of it.
-    if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
+    # This machine's Debian sources (the suite's updates and security ones too), nothing else of it;
+    # another release keeps the sources debootstrap gave it.
+    if [[ $CHROOT_SUITE == bookworm && -f /etc/apt/sources.list.d/debian.sources ]]; then
         cp /etc/apt/sources.list.d/debian.sources "$CHROOT_ROOT/etc/apt/sources.list.d/"
         rm -f "$CHROOT_ROOT/etc/apt/sources.list"
     fi
@@ -76,7 +79,7 @@ chroot_make() {
     mount -t proc proc "$CHROOT_ROOT/proc"
     mkdir -p "$CHROOT_ROOT/dev/shm"
     mount -t tmpfs -o mode=1777,size=256m tmpfs "$CHROOT_ROOT/dev/shm"
-    chroot_log "fresh minbase Debian 12 in $CHROOT_ROOT ($((SECONDS - start)) s)"
+    chroot_log "fresh minbase $CHROOT_SUITE in $CHROOT_ROOT ($((SECONDS - start)) s)"
 }
 
 # Runs a command inside, as root, with a clean environment.
@@ -105,4 +108,6 @@ chroot_remove() {
     done
     chroot_remove_tree "$CHROOT_ROOT"
     CHROOT_ROOT=
+# The release it is made of: Debian 12 unless a test asks for another (the floor test takes Debian 11).
+CHROOT_SUITE=${CHROOT_SUITE:-bookworm}
 }

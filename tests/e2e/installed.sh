@@ -3,8 +3,8 @@
 # (tests/e2e/chroot.sh: debootstrap --variant=minbase bookworm), played by an unprivileged user in a
 # private Xvfb of this machine.
 #   usage: installed.sh <archive or package> <starter roster> <grab tool> <screens dir> tarball|deb
-# tarball: the system has only the desktop's base (packaging/system-libraries.txt: glibc, libGL,
-#   libX11 and libxcb, fontconfig and freetype, with what Debian's packages of them need, but ICU, which
+# tarball: the system has only the desktop's base (packaging/system-libraries.txt: glibc, libGL
+#   without libEGL and libOpenGL, libX11 and libxcb, fontconfig and freetype, with what Debian's packages of them need, but ICU, which
 #   Mesa's LLVM brings and the test takes out again), so no Qt, no ICU, and no libstdc++ but the minbase
 #   system's own. The archive is unpacked into the player's home;
 #   the game shows its menu, loads no library from outside its folder but the base, and a wrestler
@@ -39,7 +39,8 @@ end_installed() {
 }
 trap end_installed EXIT
 
-desktop_base=(libgl1 libegl1 libopengl0 libx11-6 libx11-xcb1 libxcb1 libfontconfig1 libfreetype6)
+# libgl1 brings libglx0 and libglvnd0 along; neither libegl1 nor libopengl0, which the archive carries.
+desktop_base=(libgl1 libx11-6 libx11-xcb1 libxcb1 libfontconfig1 libfreetype6)
 
 chroot_make || e2e_fail "no fresh Debian"
 player_home=/home/player
@@ -47,6 +48,13 @@ chroot_run useradd --create-home --home-dir "$player_home" --shell /bin/sh playe
     e2e_fail "could not add the player"
 player_uid=$(chroot_run id -u player)
 player_gid=$(chroot_run id -g player)
+as_player() { # <command>...: run as the player, in a clean environment
+    (
+        cd /
+        exec chroot --userspec="$player_uid:$player_gid" --groups="$player_gid" "$CHROOT_ROOT" /usr/bin/env -i \
+            PATH=/usr/local/bin:/usr/bin:/bin:/usr/games HOME="$player_home" USER=player LANG=C.UTF-8 "$@"
+    )
+}
 root_of() { echo "$CHROOT_ROOT$1"; } # a path inside, as seen from here
 
 if [[ $E2E_CASE == tarball ]]; then
@@ -63,8 +71,29 @@ if [[ $E2E_CASE == tarball ]]; then
     folder=$(cd "$(root_of "$player_home")" && echo skarnox-*)
     [[ -d $(root_of "$player_home/$folder") ]] || e2e_fail "the archive holds no skarnox-* folder"
     chroot_run chown -R player:player "$player_home/$folder"
-    game=$player_home/$folder/skarnox
     roster=$player_home/$folder/wrs.dat
+    # The README's steps for a menu entry, as written, by a new player who has no ~/.local yet.
+    [[ ! -e $(root_of "$player_home/.local") ]] || e2e_fail "the new player has a ~/.local already"
+    steps=$(awk '/^For a menu entry/ {found = 1} found && /^```/ {if (inside) exit; inside = 1; next} inside' \
+        "$(dirname "$0")/../../README.md")
+    [[ -n $steps ]] || e2e_fail "the README has no menu-entry steps"
+    as_player sh -c "cd && set -e
+$steps" >"$E2E_DIR/steps.log" 2>&1 || {
+        cat "$E2E_DIR/steps.log" >&2
+        e2e_fail "the README's menu-entry steps failed for a new player"
+    }
+    share=$(root_of "$player_home/.local/share")
+    [[ ! -e $share/share ]] || e2e_fail "the menu-entry steps made ~/.local/share/share"
+    while read -r file; do
+        cmp -s "$(root_of "$player_home/$folder/share")/$file" "$share/$file" ||
+            e2e_fail "the menu-entry steps did not copy share/$file to ~/.local/share/$file"
+    done < <(cd "$(root_of "$player_home/$folder/share")" && find . -type f)
+    # A login shell, as the menu's session has, finds the game on its PATH through the link.
+    found=$(as_player sh -lc 'command -v skarnox') || e2e_fail "a login shell finds no skarnox on its PATH"
+    [[ $found == "$player_home/.local/bin/skarnox" ]] || e2e_fail "the login shell's skarnox is $found"
+    e2e_log "the README's menu-entry steps ($(wc -l <<<"$steps") lines), as a new player:" \
+        "$(find "$share" -type f | wc -l) files in ~/.local/share, skarnox on a login PATH at $found"
+    game=$found
 else
     cp "$E2E_GAME_BINARY" "$(root_of /tmp)/"
     package=$(basename "$E2E_GAME_BINARY")
@@ -80,7 +109,7 @@ else
     roster=$player_home/.local/share/skarnox/wrs.dat
     [[ -f $(root_of /usr/share/games/skarnox/wrs.dat) ]] || e2e_fail "no starter roster in /usr/share/games/skarnox"
 fi
-[[ -x $(root_of "$game") ]] || e2e_fail "no game at $game"
+chroot_run test -x "$game" || e2e_fail "no game at $game"
 
 e2e_start_xvfb
 e2e_start_game() {
@@ -109,8 +138,7 @@ if [[ $E2E_CASE == tarball ]]; then
     e2e_log "loaded $(wc -l <<<"$maps") libraries, from outside its folder only: $(echo $outside)"
     for library in $outside; do
         case $library in
-        ld-linux-x86-64.so* | libc.so | libm.so | libgcc_s.so | libstdc++.so | libGL*.so | libEGL.so | libOpenGL.so | \
-            libX11.so | libX11-xcb.so | libxcb.so | libXau.so | libXdmcp.so | libbsd.so | libmd.so | libfontconfig.so | \
+        ld-linux-x86-64.so* | libc.so | libm.so | libgcc_s.so | libstdc++.so | libX11.so | libX11-xcb.so | libxcb.so | libXau.so | libXdmcp.so | libbsd.so | libmd.so | libfontconfig.so | \
             libfreetype.so | libexpat.so | libpng16.so | libz.so | libbrotli*.so) ;;
         *) e2e_fail "the game loaded $library from outside its folder and the desktop's base" ;;
         esac

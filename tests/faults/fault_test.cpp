@@ -11,10 +11,12 @@
 #include "fakefiles.h"
 
 #include "files/savenote.h"
+#include "roster/listednames.h"
 #include "roster/roster.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -612,6 +614,29 @@ TEST_P(Faults, AReaderAndASaveAtTheSameTimeListNoHalfWrestler) {
                                    << kill;
         }
     std::printf("%s: %lld cases of a reader and a save at once\n", start.what, cases);
+    SetRosterFolderForTesting(QString());
+}
+
+// Picking a listed wrestler opens the roster once, for the check of its place and the load both, and
+// loads the first record of that name, as loading by name does.
+TEST(Picking, AListedWrestlerIsCheckedAndLoadedThroughOneOpen) {
+    fake::Reset();
+    QByteArray second = BytesOf("Old2");
+    second.replace("old2", "second");
+    fake::MakeFile(Roster, Whole2 + second);
+    SetRosterFolderForTesting(QString::fromLatin1(Folder));
+    TheWorld().faultedProcess = FaultedProcess;
+    const ListedRoster listed = As(FaultedProcess, [] { return ReadListedNames(); });
+    ASSERT_FALSE(listed.problem);
+    ASSERT_EQ(listed.names.size(), 3);
+    TheWorld().log.clear();
+    Participant loaded;
+    EXPECT_FALSE(As(FaultedProcess, [&] { return LoadListed(listed.names.at(2), loaded); }));
+    EXPECT_EQ(loaded.ManagerName, QStringLiteral("old2"));
+    // Each open of the roster takes the shared lock once, to read its size and its note.
+    const auto opens = std::count_if(TheWorld().log.begin(), TheWorld().log.end(),
+                                     [](const auto& call) { return call.first == "lock shared"; });
+    EXPECT_EQ(opens, 1);
     SetRosterFolderForTesting(QString());
 }
 

@@ -5,9 +5,16 @@
 
 #include "files/platformfile.h"
 #include "files/programfolder.h"
+#include "roster/listednames.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <array>
+#include <latch>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -105,4 +112,47 @@ TEST_F(RosterPlace, WithoutAStarterTheRosterWaitsForTheFirstSave) {
 TEST_F(RosterPlace, WithoutAUserFolderTheProgramsFolderIsKept) {
     const QByteArray program = Folder(QStringLiteral("usr/games"));
     EXPECT_EQ(ChooseRosterFolder(program, true, {}, std::nullopt).folder, program);
+}
+
+// Two games started at once on a player's folder that has no roster yet: the first seeds it, the second
+// starts the moment the roster's name appears, and both list the starter's wrestlers. The roster never
+// has two names on the way (which a game opening it then refuses), and no passing copy is left behind.
+TEST_F(RosterPlace, TwoGamesStartingAtOnceBothListTheRosterBeingSeeded) {
+    const QByteArray program = Folder(QStringLiteral("usr/games"));
+    Put(QStringLiteral("starter.dat"), RecordNamed("Rex") + RecordNamed("Vance"));
+    const QByteArray starter = EncodePath(Path(QStringLiteral("starter.dat")));
+    for (int round = 0; round < 500; ++round) {
+        const QString folder = QStringLiteral("home/%1").arg(round);
+        const QByteArray user = EncodePath(Path(folder));
+        SetRosterFolderForTesting(Path(folder));
+        std::latch start(2);
+        std::array<std::optional<RosterProblem>, 2> problems;
+        std::array<qsizetype, 2> listed{};
+        std::array<QByteArray, 2> seeded;
+        std::vector<std::thread> games;
+        for (std::size_t game = 0; game < 2; ++game)
+            games.emplace_back([&, game] {
+                start.arrive_and_wait();
+                // The second game starts the moment the roster's name appears.
+                platform::FileStatus status;
+                while (game == 1 &&
+                       platform::StatusOf(user + platform::PathSeparator + "wrs.dat", status) != 0) {
+                }
+                seeded[game] = ChooseRosterFolder(program, true, starter, user).seededFrom;
+                const ListedRoster roster = ReadListedNames();
+                problems[game] = roster.problem;
+                listed[game] = roster.names.size();
+            });
+        for (std::thread& game : games)
+            game.join();
+        SetRosterFolderForTesting({});
+        for (std::size_t game = 0; game < 2; ++game) {
+            ASSERT_FALSE(problems[game])
+                << "round " << round << ": " << problems[game]->message.toStdString();
+            ASSERT_EQ(listed[game], 2) << "round " << round;
+        }
+        ASSERT_FALSE(seeded[0].isEmpty()) << "round " << round;
+        ASSERT_TRUE(seeded[1].isEmpty()) << "round " << round;
+        ASSERT_EQ(Names(folder), QStringList{QStringLiteral("wrs.dat")}) << "round " << round;
+    }
 }
