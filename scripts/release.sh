@@ -5,8 +5,10 @@
 #      launcher and the AppStream data pass desktop-file-validate and appstreamcli;
 #   3. the binary finds all its libraries: those it carries in the folder (Qt and the rest; not libstdc++),
 #      the desktop's base in the system; the highest GLIBC_ and GLIBCXX_ versions needed are printed;
-#   4. the binary has the hardening the Debian package's has (hardening-check);
-#   5. the unpacked game starts and shows its menu in Xvfb.
+#   4. its glibc floor is the release's, 2.35, when built on Debian 12; a build on a later Debian,
+#      whose glibc sets a higher floor, is said to be no release;
+#   5. the binary has the hardening the Debian package's has (hardening-check);
+#   6. the unpacked game starts and shows its menu in Xvfb.
 # tests/e2e/chroot.sh then plays it in a fresh Debian that has only the desktop's base.
 #   usage: scripts/release.sh
 set -euo pipefail
@@ -39,6 +41,23 @@ if ldd "$game/skarnox.bin" | grep 'not found'; then
 fi
 step "the libraries it carries"
 bash packaging/check-libraries.sh "$game"
+
+step "the glibc floor"
+# The released archive is built on Debian 12: its floor is glibc 2.35 (Qt 6.4's hypot), so it runs on
+# Ubuntu 22.04 too. A later release's libraries need its newer glibc, which raises the floor: such a
+# build is checked all the same, and said to be no release.
+release_floor=2.35
+floor=$(bash packaging/glibc-floor.sh "$game")
+system=$( (. /etc/os-release && echo "${PRETTY_NAME:-an unnamed system}") 2>/dev/null || echo "an unnamed system")
+if [[ $(printf '%s\n' "$floor" "$release_floor" | sort -V | tail -n 1) == "$release_floor" ]]; then
+    echo "release.sh: glibc $floor or later, as the release needs (built on $system)"
+elif [[ $( (. /etc/os-release && echo "${ID:-}:${VERSION_ID:-}") 2>/dev/null) == debian:12 ]]; then
+    echo "release.sh: the archive needs glibc $floor; built on Debian 12, it must need $release_floor at most" >&2
+    exit 1
+else
+    echo "release.sh: NOT A RELEASE: built on $system, this archive needs glibc $floor, not the" \
+        "release's $release_floor; the release is built on Debian 12"
+fi
 
 step "hardening"
 # What dpkg-buildflags gives Debian 12's packages (PIE, stack protector, _FORTIFY_SOURCE, RELRO,
