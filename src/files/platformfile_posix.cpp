@@ -237,8 +237,8 @@ int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
     if (::unlink(from.constData()) == 0)
         return 0;
     const int failed = errno;
-    struct stat ours {};
-    struct stat there {};
+    struct stat ours = {};
+    struct stat there = {};
     if (::stat(from.constData(), &ours) == 0 && ::lstat(to.constData(), &there) == 0 &&
         ours.st_dev == there.st_dev && ours.st_ino == there.st_ino)
         ::unlink(to.constData()); // only the name this call made, never a file someone put there since
