@@ -4,14 +4,16 @@
 # Works as root, or as a user with sudo. Safe to run again: it installs only what is missing.
 #
 # Where Debian releases name a thing differently, an entry lists the names, a|b, each with an optional
-# lowest version, name(>=version): the first installed one that is new enough will do; when none is,
-# the first that apt offers new enough is installed.
+# version bound as Debian writes it, name(>=version) or name(<<version): the first installed one whose
+# version is in bounds will do; when none is, the first that apt offers in bounds is installed.
 set -euo pipefail
 
 # Liberation Sans 2: fonts-liberation2 on Debian 12 (its fonts-liberation is 1.07); on Debian 13 and
 # later fonts-liberation itself (fonts-liberation2 is an empty transitional package there).
+# Qt Svg's plugins (the window's icon is an SVG) are in libqt6svg6 up to Qt 6.5, in qt6-svg-plugins
+# from then on (Debian 13).
 build_packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
-    'fonts-liberation(>=1:2)|fonts-liberation2')
+    'fonts-liberation(>=1:2)|fonts-liberation2' 'qt6-svg-plugins|libqt6svg6(<<6.6)')
 # The blind player's end-to-end test adds a real screen reader (orca) and a window manager (openbox).
 test_packages=(clang-format libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev valgrind
     xvfb xauth xdotool x11-utils dbus-daemon at-spi2-core python3-pyatspi orca openbox)
@@ -42,25 +44,28 @@ for group in "$@"; do
     esac
 done
 
-# Whether an entry's name is installed, and new enough.
-installed() { # <name> [lowest version]
+# Whether an entry's name is installed, its version in bounds.
+installed() { # <name> [ge|lt <version>]
     local got
     got=$(dpkg-query -W -f='${Status} ${Version}' "$1" 2>/dev/null || true)
     [[ $got == "install ok installed "* ]] || return 1
-    [[ -z ${2:-} ]] || dpkg --compare-versions "${got##* }" ge "$2"
+    [[ -z ${2:-} ]] || dpkg --compare-versions "${got##* }" "$2" "$3"
 }
-# Whether apt offers the name, new enough.
-offered() { # <name> [lowest version]
+# Whether apt offers the name, its version in bounds.
+offered() { # <name> [ge|lt <version>]
     local candidate
     candidate=$(apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: //p')
     [[ -n $candidate && $candidate != "(none)" ]] || return 1
-    [[ -z ${2:-} ]] || dpkg --compare-versions "$candidate" ge "$2"
+    [[ -z ${2:-} ]] || dpkg --compare-versions "$candidate" "$2" "$3"
 }
-# Splits "name(>=version)" into the name and the version.
+# Splits "name(>=version)" or "name(<<version)" into the name, dpkg's operator and the version.
 split() { # <alternative>
-    local name=${1%%(*} version=
-    [[ $1 == *"(>="*")" ]] && version=${1#*(>=} && version=${version%)}
-    echo "$name $version"
+    local name=${1%%(*} bound=
+    case $1 in
+    *"(>="*")") bound=${1#*(>=} && bound="ge ${bound%)}" ;;
+    *"(<<"*")") bound=${1#*(<<} && bound="lt ${bound%)}" ;;
+    esac
+    echo "$name $bound"
 }
 
 unresolved=()
@@ -68,7 +73,7 @@ for entry in "${wanted[@]}"; do
     IFS='|' read -r -a alternatives <<<"$entry"
     found=false
     for alternative in "${alternatives[@]}"; do
-        # shellcheck disable=SC2046 # name and version, as two words
+        # shellcheck disable=SC2046 # name, operator and version, as words
         installed $(split "$alternative") && found=true && break
     done
     $found || unresolved+=("$entry")
