@@ -62,7 +62,11 @@ fi
 step "hardening"
 # What dpkg-buildflags gives Debian 12's packages (PIE, stack protector, _FORTIFY_SOURCE, RELRO,
 # BIND_NOW), as the Debian package's binary has; control-flow protection is not among them.
-hardening-check --nocfprotection "$game/skarnox.bin"
+# Debian 13's hardening-check also asks for branch protection (-fcf-protection on x86-64), which Debian
+# 12's flags do not give.
+hardening=(--nocfprotection)
+[[ $(hardening-check --help 2>&1) == *--nobranchprotection* ]] && hardening+=(--nobranchprotection)
+hardening-check "${hardening[@]}" "$game/skarnox.bin"
 
 step "start the unpacked game in Xvfb"
 status=0
