@@ -7,6 +7,8 @@
 #   lib/                         every library the game and its plugins need, but those of
 #                                packaging/system-libraries.txt and those only they need
 #   platforms/libqxcb.so         the X11 platform plugin
+#   platforms/libqwayland-generic.so, wayland-shell-integration/libxdg-shell.so,
+#   wayland-decoration-client/libbradient.so   the Wayland platform plugin and what it needs
 #   platforminputcontexts/       compose keys and dead keys (libcomposeplatforminputcontextplugin.so)
 #   iconengines/, imageformats/  Qt Svg's plugins, which draw the window's icon from its SVG
 #   qt.conf                      Qt finds its plugins here, never in the system's Qt
@@ -24,10 +26,13 @@ fail() {
 }
 [[ -x $folder/skarnox ]] || fail "no game at $folder/skarnox"
 
-plugins=(platforms/libqxcb.so platforminputcontexts/libcomposeplatforminputcontextplugin.so
+# Wayland's platform plugin with the xdg-shell its windows need, and the title bar it draws on the
+# windows that have one (message boxes), for a session without XWayland.
+plugins=(platforms/libqxcb.so platforms/libqwayland-generic.so wayland-shell-integration/libxdg-shell.so
+    wayland-decoration-client/libbradient.so platforminputcontexts/libcomposeplatforminputcontextplugin.so
     iconengines/libqsvgicon.so imageformats/libqsvg.so)
 for plugin in "${plugins[@]}"; do
-    [[ -f $qt_plugins/$plugin ]] || fail "no Qt plugin $qt_plugins/$plugin (is qt6-svg-dev installed?)"
+    [[ -f $qt_plugins/$plugin ]] || fail "no Qt plugin $qt_plugins/$plugin (are qt6-svg-dev and qt6-wayland installed?)"
     install -D -m 644 "$qt_plugins/$plugin" "$folder/$plugin"
 done
 

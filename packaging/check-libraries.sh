@@ -15,7 +15,8 @@ fail() {
     echo "check-libraries.sh: $*" >&2
     exit 1
 }
-for file in skarnox skarnox.bin qt.conf platforms/libqxcb.so lib/libQt6Core.so.6 lib/libQt6Gui.so.6 lib/libQt6Widgets.so.6 \
+for file in skarnox skarnox.bin qt.conf platforms/libqxcb.so platforms/libqwayland-generic.so \
+    wayland-shell-integration/libxdg-shell.so lib/libQt6Core.so.6 lib/libQt6Gui.so.6 lib/libQt6Widgets.so.6 \
     lib/libQt6XcbQpa.so.6; do
     [[ -f $folder/$file ]] || fail "missing: $file"
 done

@@ -12,13 +12,15 @@ set -euo pipefail
 # later fonts-liberation itself (fonts-liberation2 is an empty transitional package there).
 # Qt Svg's plugins (the window's icon is an SVG) are in libqt6svg6 up to Qt 6.5, in qt6-svg-plugins
 # from then on (Debian 13).
-build_packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
+# qt6-wayland: the game plays natively in a Wayland session without XWayland, and the archive carries it.
+build_packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-wayland libgl-dev
     'fonts-liberation(>=1:2)|fonts-liberation2' 'qt6-svg-plugins|libqt6svg6(<<6.6)')
 # The blind player's end-to-end test adds a real screen reader (orca) and a window manager (openbox).
 test_packages=(clang-format libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev valgrind
     xvfb xauth xdotool x11-utils dbus-daemon at-spi2-core python3-pyatspi orca openbox)
 # hardening-check comes with devscripts.
-release_packages=(desktop-file-utils appstream file devscripts)
+# weston: its headless backend is the Wayland session, without X, that the archive is played in.
+release_packages=(desktop-file-utils appstream file devscripts weston)
 # The Debian package (scripts/release-deb.sh): debhelper builds it (dpkg-buildpackage also wants
 # build-essential, and fakeroot when not run as root), lintian checks it; debootstrap makes the fresh
 # Debian that the archive and the package are tried in (tests/e2e/chroot.sh).

@@ -61,6 +61,10 @@ fi
 step "Linux archive (build-release/)"
 bash scripts/release.sh
 
+step "the Linux archive in a Wayland session without X (weston's headless backend)"
+bash tests/e2e/wayland.sh "build-release/skarnox-$(sed -n 's/^project(Skarnox VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-linux-x86_64.tar.gz" \
+    assets/wrs.dat build/tests/e2e/skarnox_grab build/screens || [[ $? -eq 77 ]]
+
 step "Debian package (build-deb/)"
 bash scripts/release-deb.sh
 

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -37,10 +38,28 @@ void HoldOrStop(QtMsgType type, const QMessageLogContext& context, const QString
                      context.line, text});
         return;
     }
-    // Qt gives up here when no platform could be started, which means the display could not be
-    // opened; it would abort next, with a core dump.
+    // Qt gives up here when no platform could be started: a plugin it was to start is not installed,
+    // or else the display could not be opened. It would abort next, with a core dump.
+    QStringList missing;
+    {
+        const QMutexLocker lock(&heldLock);
+        static const QLatin1String notFound("Could not find the Qt platform plugin \"");
+        for (const HeldMessage& message : std::as_const(held)) {
+            const qsizetype at = message.text.indexOf(notFound);
+            if (at >= 0) {
+                const qsizetype from = at + notFound.size();
+                missing.append(message.text.mid(from, message.text.indexOf(u'"', from) - from));
+            }
+        }
+    }
+    static const QLatin1String availableAre("Available platform plugins are: ");
+    const qsizetype listed = text.indexOf(availableAre);
+    const QString available =
+        listed < 0 ? QString() : text.mid(listed + availableAre.size()).section(u'\n', 0, 0).trimmed();
     const QString line =
-        UnopenedDisplayLine(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
+        !missing.isEmpty()
+            ? MissingPlatformLine(missing, available.endsWith(u'.') ? available.chopped(1) : available)
+            : UnopenedDisplayLine(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     if (!text.contains(QLatin1String("platform plugin"))) { // some other reason: Qt's own first line
         std::fprintf(stderr, "skarnox: %s\n", text.section(u'\n', 0, 0).toLocal8Bit().constData());
@@ -103,6 +122,23 @@ QString UnopenedDisplayLine(QByteArrayView platforms, QByteArrayView x11, QByteA
             : QStringLiteral("the display ") + tried.join(QStringLiteral(" or "));
     return QStringLiteral("skarnox: cannot open ") + what + QStringLiteral("; ") +
            QLatin1String(StartFromDesktop);
+}
+
+QString MissingPlatformLine(const QStringList& missing, const QString& available) {
+    for (const QString& name : missing) {
+        if (name.startsWith(QLatin1String("wayland"))) {
+            return QStringLiteral(
+                       "skarnox: Qt's platform plugin \"%1\" is not installed; install Qt's Wayland "
+                       "support (Debian's qt6-wayland), or set QT_QPA_PLATFORM=xcb to play through "
+                       "XWayland.")
+                .arg(name);
+        }
+    }
+    const QString name = missing.value(0);
+    return QStringLiteral("skarnox: Qt's platform plugin \"%1\" is not installed; set QT_QPA_PLATFORM to one "
+                          "that is")
+               .arg(name) +
+           (available.isEmpty() ? QStringLiteral(".") : QStringLiteral(" (%1).").arg(available));
 }
 
 DisplayOpening::DisplayOpening() {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,6 +15,10 @@ std::optional<QString> ChooseDisplay();
 // QT_QPA_PLATFORM as Qt reads it (empty for the default, X11); x11 and wayland are DISPLAY and
 // WAYLAND_DISPLAY.
 QString UnopenedDisplayLine(QByteArrayView platforms, QByteArrayView x11, QByteArrayView wayland);
+
+// The line printed when Qt has no plugin for a platform it was to start: missing holds the names it
+// could not find, in the order tried, and available is Qt's list of the plugins it has ("xcb, offscreen").
+QString MissingPlatformLine(const QStringList& missing, const QString& available);
 
 // Wraps the creation of the application object. While it lives, a display that cannot be opened
 // ends the program with that one line and exit status 1, instead of Qt's abort and its advice to

@@ -35,6 +35,40 @@ TEST(UnopenedDisplayLine, NamesTheDisplaysThatCouldNotBeOpened) {
     }
 }
 
+// A platform plugin that is not installed is named, with what to install or set; Wayland's says
+// which package has it and how to play through XWayland meanwhile.
+TEST(MissingPlatformLine, NamesThePluginAndWhatToDo) {
+    struct Case {
+        QStringList missing;
+        const char* available;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{"wayland"},
+         "xcb, offscreen",
+         "skarnox: Qt's platform plugin \"wayland\" is not installed; install Qt's Wayland support (Debian's "
+         "qt6-wayland), or set QT_QPA_PLATFORM=xcb to play through XWayland."},
+        {{"nosuch", "wayland-egl"},
+         "",
+         "skarnox: Qt's platform plugin \"wayland-egl\" is not installed; install Qt's Wayland support "
+         "(Debian's "
+         "qt6-wayland), or set QT_QPA_PLATFORM=xcb to play through XWayland."},
+        {{"nosuch"},
+         "minimal, xcb",
+         "skarnox: Qt's platform plugin \"nosuch\" is not installed; set QT_QPA_PLATFORM to one that is "
+         "(minimal, xcb)."},
+        {{"xcb"},
+         "",
+         "skarnox: Qt's platform plugin \"xcb\" is not installed; set QT_QPA_PLATFORM to one that is."},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.missing.join(u';').toStdString());
+        const QString line = MissingPlatformLine(row.missing, QLatin1String(row.available));
+        EXPECT_EQ(line, QLatin1String(row.line));
+        EXPECT_FALSE(line.contains(QLatin1String("desktop session")));
+    }
+}
+
 // A screen that fits is centred on the display's free area; along a side that does not fit it starts
 // at that area's edge, so its top-left corner is on the display.
 TEST(PlacedOnDisplay, CentresWhatFitsAndKeepsTheTopLeftCornerVisible) {

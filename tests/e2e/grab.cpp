@@ -7,6 +7,8 @@
 //                                          drawn without smoothing), the mean difference of the two
 //                                          where either is dark (0 to 255), each one's ink width, and
 //                                          "spacing <percent>", how far their columns' ink differs
+//   skarnox_grab find <screen.png> <window.png>   prints "at <x> <y>", where the window's picture lies in
+//                                          the screen's pixel for pixel (a Wayland compositor's screenshot)
 // Window ids may be decimal (as xdotool prints them) or 0x-prefixed hex. Exits 1 on any failure.
 // A window that has just been mapped may not be painted yet, so both commands first wait until
 // two grabs in a row are equal and hold more than one colour (or a few seconds have passed).
@@ -142,9 +144,54 @@ int Compare(const QString& first, const QString& second) {
     return 0;
 }
 
+// Where the window's picture lies in the screen's, pixel for pixel: prints "at <x> <y>". Otherwise,
+// of the places where its top-left corner fits, the one with the fewest differing pixels is named.
+int Find(const QString& screenFile, const QString& windowFile) {
+    const QImage screen = QImage(screenFile).convertToFormat(QImage::Format_RGB32);
+    const QImage window = QImage(windowFile).convertToFormat(QImage::Format_RGB32);
+    if (screen.isNull() || window.isNull() || window.width() > screen.width() ||
+        window.height() > screen.height())
+        return Fail("a screen and a smaller window picture are needed");
+    constexpr int Corner = 8;
+    qsizetype fewest = -1;
+    QPoint closest;
+    for (int top = 0; top + window.height() <= screen.height(); ++top)
+        for (int left = 0; left + window.width() <= screen.width(); ++left) {
+            bool corner = true;
+            for (int y = 0; y < Corner && corner; ++y)
+                for (int x = 0; x < Corner && corner; ++x)
+                    corner = screen.pixel(left + x, top + y) == window.pixel(x, y);
+            if (!corner)
+                continue;
+            qsizetype differing = 0;
+            for (int y = 0; y < window.height(); ++y) {
+                const auto* a = reinterpret_cast<const QRgb*>(screen.constScanLine(top + y)) + left;
+                const auto* b = reinterpret_cast<const QRgb*>(window.constScanLine(y));
+                for (int x = 0; x < window.width(); ++x)
+                    differing += (a[x] & 0xffffff) != (b[x] & 0xffffff);
+            }
+            if (differing == 0) {
+                std::printf("at %d %d\n", left, top);
+                return 0;
+            }
+            if (fewest < 0 || differing < fewest) {
+                fewest = differing;
+                closest = {left, top};
+            }
+        }
+    if (fewest < 0)
+        return Fail("the window's picture is nowhere on the screen");
+    std::fprintf(stderr, "skarnox_grab: closest at %d %d, %lld of %lld pixels differ\n", closest.x(),
+                 closest.y(), static_cast<long long>(fewest),
+                 static_cast<long long>(window.width()) * window.height());
+    return 1;
+}
+
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "compare") == 0)
         return Compare(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "find") == 0)
+        return Find(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     // The picture must come from the X server under test, whatever the caller's environment says.
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);

@@ -65,4 +65,6 @@ check "Wayland display without a compositor" "cannot open the display $wayland (
 check "both" "cannot open the display :$x (DISPLAY) or $wayland (WAYLAND_DISPLAY)" \
     DISPLAY=":$x" WAYLAND_DISPLAY="$wayland"
 check "X named by QT_QPA_PLATFORM" "cannot open the display :$x (DISPLAY)" QT_QPA_PLATFORM=xcb DISPLAY=":$x"
+check "a platform plugin Qt does not have" "Qt's platform plugin \"skarnox-none\" is not installed; set QT_QPA_PLATFORM to one that is (" \
+    QT_QPA_PLATFORM=skarnox-none DISPLAY=":$x"
 exit "$failed"
