@@ -1,11 +1,4 @@
-# The starter roster goes beside the installed game; installing over an existing game folder keeps
-# the player's roster.
-string(CONFIGURE [[
-    set(roster "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/wrs.dat")
-    if(EXISTS "${roster}")
-        message(STATUS "Kept: ${roster}")
-    else()
-        file(INSTALL DESTINATION "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}" TYPE FILE FILES "@PROJECT_SOURCE_DIR@/assets/wrs.dat")
-    endif()
-]] skarnox_install_roster @ONLY)
-install(CODE "${skarnox_install_roster}")
+# The starter roster goes beside the game under a name of its own, wrs-starter.dat, and the game makes
+# wrs.dat from it when there is none: unpacking or installing a new version over an old folder, with
+# replace, brings the new starter and never touches the player's wrs.dat.
+install(FILES ${PROJECT_SOURCE_DIR}/assets/wrs.dat DESTINATION . RENAME wrs-starter.dat)

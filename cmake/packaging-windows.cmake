@@ -1,7 +1,7 @@
 # Install rules and the portable zip of the Windows build (CPack ZIP). The install tree is the
 # portable game folder, as a Windows player expects it:
 #
-#   skarnox.exe  wrs.dat  README.txt  LICENSE.txt                        text with CR LF line ends
+#   skarnox.exe  wrs-starter.dat  README.txt  LICENSE.txt                text with CR LF line ends
 #   Qt6Core.dll  Qt6Gui.dll  Qt6Widgets.dll  platforms/qwindows.dll     Qt, built by scripts/build-qt-mingw.sh
 #   libstdc++-6.dll  libgcc_s_seh-1.dll  libwinpthread-1.dll          the MinGW-w64 runtime
 #   licenses/<name>.txt          one flat folder: the licence of each part shipped, and only those
@@ -70,9 +70,11 @@ while(qt_licences)
 endwhile()
 # Qt's WebGradients presets: their licence lies outside Qt's src/, copied here from qtbase 6.4.2.
 list(APPEND SKARNOX_LICENCES qt-webgradients ${PROJECT_SOURCE_DIR}/packaging/windows/qt-webgradients.txt)
-# The MinGW-w64 runtime's (GCC's runtime library exception; winpthreads), the embedded fonts'.
-list(APPEND SKARNOX_LICENCES mingw-w64-gcc /usr/share/doc/gcc-mingw-w64-base/copyright
-     mingw-w64 /usr/share/doc/mingw-w64-common/copyright
+# The MinGW-w64 runtime's own terms, with the texts of Debian's gcc-mingw-w64 12 and mingw-w64 10: GCC's
+# runtime libraries (GPL 3 with the GCC Runtime Library Exception 3.1), MinGW-w64's start-up code in the
+# exe and winpthreads; then the embedded fonts'.
+list(APPEND SKARNOX_LICENCES mingw-w64-gcc ${PROJECT_SOURCE_DIR}/packaging/windows/mingw-w64-gcc.txt
+     mingw-w64 ${PROJECT_SOURCE_DIR}/packaging/windows/mingw-w64.txt
      liberation-fonts ${SKARNOX_FONT_COPYRIGHT})
 
 # Every text file of the folder with Windows' CR LF line ends: the player's README, the licence, and the
@@ -100,11 +102,16 @@ endwhile()
 add_custom_target(skarnox_windows_texts ALL DEPENDS ${crlf_files})
 install(FILES ${crlf_dir}/README.txt ${crlf_dir}/LICENSE.txt DESTINATION .)
 
-# Qt's and MinGW's DLLs come with their symbols: stripped like the game itself.
+# Qt's and MinGW's DLLs come with their symbols: stripped like the game itself, every symbol the
+# COFF table holds (a DLL's exports are in its export table).
 string(CONFIGURE [[
     foreach(binary Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll
-                   platforms/qwindows.dll)
-        execute_process(COMMAND "@CMAKE_STRIP@" --strip-unneeded "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${binary}"
+                   platforms/qwindows.dll skarnox.exe)
+        set(file "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${binary}")
+        execute_process(COMMAND "@CMAKE_STRIP@" --strip-all "${file}" COMMAND_ERROR_IS_FATAL ANY)
+        # Qt's DLLs name a few of their source files by the path they were built at (in warnings of
+        # internal errors): the build machine's folders go, the path from Qt's source on stays.
+        execute_process(COMMAND perl "@PROJECT_SOURCE_DIR@/packaging/windows/unbuild-paths.pl" "${file}"
                         COMMAND_ERROR_IS_FATAL ANY)
     endforeach()
 ]] skarnox_strip_dlls @ONLY)

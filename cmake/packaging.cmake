@@ -1,10 +1,10 @@
 # Install rules and the portable archive (CPack).
 #
-# The install tree is the portable game folder: the binary with its roster beside it (the game
-# reads and appends to wrs.dat in its own folder), the documents, and a share/ tree that desktops
-# understand (launcher, icons, AppStream data):
+# The install tree is the portable game folder: the binary with its starter roster beside it (the game
+# makes wrs.dat from it when there is none, then reads and appends to wrs.dat), the documents, and a
+# share/ tree that desktops understand (launcher, icons, AppStream data):
 #
-#   skarnox  wrs.dat  README.md  LICENSE  LICENSE.LiberationFonts
+#   skarnox  wrs-starter.dat  README.md  LICENSE  LICENSE.LiberationFonts
 #   (with the libraries carried: skarnox.bin, the game, behind the launcher skarnox; lib/, the plugins)
 #   share/applications/skarnox.desktop
 #   share/icons/hicolor/<N>x<N>/apps/skarnox.png      N = 16 32 48 64 128 256

@@ -19,7 +19,7 @@ macro(problem text)
     string(APPEND problems "\n  ${text}")
 endmacro()
 
-set(expected skarnox wrs.dat README.md LICENSE share/applications/skarnox.desktop
+set(expected skarnox wrs-starter.dat README.md LICENSE share/applications/skarnox.desktop
              share/metainfo/org.skarnox.skarnox.metainfo.xml)
 foreach(size IN LISTS SKARNOX_ICON_SIZES)
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/skarnox.png)

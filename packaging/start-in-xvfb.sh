@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the game of an unpacked archive or install tree in a private Xvfb, from an unrelated working
 # folder and with an empty HOME, and passes once its main menu is shown: the folder must hold all the
-# game needs besides the runtime packages. The roster beside the game must be left as it was.
+# game needs besides the runtime packages. A roster beside the game must be left as it was; without one,
+# the game makes it from the starter roster beside it, wrs-starter.dat, which stays as it was.
 #   usage: packaging/start-in-xvfb.sh <game folder>
 # Exit code 77 (skipped) when Xvfb or xdotool is missing.
 set -euo pipefail
@@ -25,7 +26,12 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p -m 700 "$scratch/home" "$scratch/cwd" "$scratch/runtime"
-roster_before=$(sha256sum <"$game/wrs.dat")
+if [[ -e $game/wrs.dat ]]; then
+    roster_before=$(sha256sum <"$game/wrs.dat")
+else
+    roster_before=$(sha256sum <"$game/wrs-starter.dat")
+fi
+starter_before=$(sha256sum <"$game/wrs-starter.dat")
 
 # -displayfd: the server picks a free display and names it once it accepts connections, so tests
 # running side by side never share one.
@@ -63,7 +69,11 @@ kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=
 
-[[ $(sha256sum <"$game/wrs.dat") == "$roster_before" ]] || {
-    echo "start-in-xvfb: the roster changed" >&2
+[[ -f $game/wrs.dat && $(sha256sum <"$game/wrs.dat") == "$roster_before" ]] || {
+    echo "start-in-xvfb: the roster changed, or was not made from the starter roster" >&2
+    exit 1
+}
+[[ $(sha256sum <"$game/wrs-starter.dat") == "$starter_before" ]] || {
+    echo "start-in-xvfb: the starter roster changed" >&2
     exit 1
 }

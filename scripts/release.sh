@@ -8,7 +8,8 @@
 #   4. its glibc floor is the release's, 2.35, when built on Debian 12; a build on a later Debian,
 #      whose glibc sets a higher floor, is said to be no release;
 #   5. the binary has the hardening the Debian package's has (hardening-check);
-#   6. the unpacked game starts and shows its menu in Xvfb.
+#   6. the unpacked game starts and shows its menu in Xvfb;
+#   7. the archive unpacked over the folder of an older version keeps the player's roster.
 # tests/e2e/chroot.sh then plays it in a fresh Debian that has only the desktop's base.
 #   usage: scripts/release.sh
 set -euo pipefail
@@ -76,5 +77,8 @@ if [[ $status -eq 77 ]]; then
 elif [[ $status -ne 0 ]]; then
     exit "$status"
 fi
+
+step "an update unpacked over an older folder"
+bash packaging/check-update.sh "$archive" assets/wrs.dat
 
 step "done: $archive ($(du -h "$archive" | cut -f1))"

@@ -2,9 +2,12 @@
 
 #include "app/screen.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 
 #include <memory>
 
@@ -14,6 +17,27 @@ std::function<void(const QString&)>& MessageSink() {
     static std::function<void(const QString&)> sink;
     return sink;
 }
+
+#ifdef Q_OS_WIN
+// The owner of a box shown while no screen is open (the message of "You Suck"): a window never shown,
+// at the middle of the screen the screens open on, so the box is centred there. On Windows a box without
+// an owner gets a task bar button of its own and can fall behind other programs' windows; an owned one
+// sits over its owner, as the game's other boxes sit over their screens.
+QWidget* HiddenOwner() {
+    static QPointer<QWidget> owner;
+    if (!owner) {
+        owner = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+        owner->setWindowTitle(QStringLiteral("%1 (no screen open)").arg(QString::fromLatin1(ProgramTitle)));
+        owner->winId(); // its native window, which Windows makes the box's owner
+    }
+    QScreen* where = QGuiApplication::screenAt(QCursor::pos());
+    if (!where)
+        where = QGuiApplication::primaryScreen();
+    if (where)
+        owner->setGeometry(QRect(where->availableGeometry().center(), QSize(1, 1)));
+    return owner;
+}
+#endif
 
 } // namespace
 
@@ -85,6 +109,10 @@ void ShowMessage(const QString& message) {
         }
     }
     const QPointer<QWidget> beneath = over;
+#ifdef Q_OS_WIN
+    if (!over)
+        over = HiddenOwner();
+#endif
     std::unique_ptr<QMessageBox> box = NewMessageBox(text, over);
     box->exec();
     // Without a window manager no window would be active once the box has gone, and keys would go

@@ -145,4 +145,9 @@ int RenameNoReplace(const QByteArray& from, const QByteArray& to);
 // (%LOCALAPPDATA%) on Windows. Nothing when the system does not tell.
 std::optional<QByteArray> UserDataFolder();
 
+// The name of the user the program runs as, for the messages that say whose permission is missing: the
+// account's name (POSIX: of the effective user id, or the number when it has no name; Windows: the
+// logon name).
+QString UserName();
+
 } // namespace platform

@@ -264,6 +264,13 @@ std::optional<QByteArray> UserDataFolder() {
     return (folder == "/" ? QByteArray() : folder) + "/.local/share";
 }
 
+QString UserName() {
+    const uid_t uid = ::geteuid();
+    if (const struct passwd* user = ::getpwuid(uid); user && user->pw_name && user->pw_name[0])
+        return QString::fromLocal8Bit(user->pw_name);
+    return QString::number(uid);
+}
+
 QByteArray EncodePath(const QString& path) {
     return QFile::encodeName(path);
 }

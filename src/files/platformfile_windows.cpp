@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <thread>
+#include <vector>
 
 #include <windows.h>
 
@@ -35,6 +36,8 @@ int ErrnoOf(DWORD error) {
         return ENOENT;
     case ERROR_ACCESS_DENIED:
         return EACCES;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
     case ERROR_SHARING_VIOLATION:
         return FileInUse;
     case ERROR_LOCK_VIOLATION:
@@ -77,6 +80,8 @@ DWORD WindowsErrorOf(int errnum) {
     case EACCES:
     case EISDIR: // Windows opens no folder for writing, and says only this
         return ERROR_ACCESS_DENIED;
+    case EROFS:
+        return ERROR_WRITE_PROTECT;
     case FileInUse:
         return ERROR_SHARING_VIOLATION;
     case EWOULDBLOCK:
@@ -110,8 +115,26 @@ int LastErrno() {
     return ErrnoOf(GetLastError());
 }
 
+// Paths this long and longer are given to the system in their extended form, "\\?\C:\..." or
+// "\\?\UNC\server\...", which it takes up to 32,767 characters long whatever the setting for long paths:
+// without it, CreateDirectoryW stops at MAX_PATH - 12 and the rest at MAX_PATH.
+constexpr std::size_t ExtendedFrom = MAX_PATH - 12;
+
 std::wstring WidePath(const QByteArray& path) {
-    return DecodePath(path).toStdWString();
+    const std::wstring wide = DecodePath(path).toStdWString();
+    if (wide.size() < ExtendedFrom || wide.rfind(L"\\\\?\\", 0) == 0)
+        return wide;
+    // The system parses no extended path ("." and ".." stay, "/" is no separator): made from the full path.
+    std::wstring full(wide.size() + MAX_PATH, L'\0');
+    const DWORD got = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (got == 0 || got >= full.size())
+        return wide;
+    full.resize(got);
+    if (full.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\')
+        return L"\\\\?\\" + full;
+    return wide;
 }
 
 QByteArray Utf8Path(const wchar_t* path, std::size_t length) {
@@ -312,14 +335,62 @@ int LockAs(HANDLE handle, DWORD kind, std::chrono::milliseconds wait) {
     }
 }
 
+bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// The path of an open file from its name on its volume, with the drive that holds that volume and leads
+// to this very file: where GetFinalPathNameByHandleW fails (Wine's, for every path past MAX_PATH).
+int DrivePathOf(HANDLE handle, std::wstring& path) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(handle, &info))
+        return LastErrno();
+    std::vector<char> buffer(sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t));
+    auto* name = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
+    if (!GetFileInformationByHandleEx(handle, FileNameInfo, name, static_cast<DWORD>(buffer.size())))
+        return LastErrno();
+    const std::wstring onVolume(name->FileName, name->FileNameLength / sizeof(wchar_t));
+    DWORD oldMode = 0;
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS, &oldMode); // a drive without its disk asks nothing
+    int reason = ENOENT;
+    const DWORD drives = GetLogicalDrives();
+    for (int letter = 0; letter < 26 && reason != 0; ++letter) {
+        if (!(drives & (1u << letter)))
+            continue;
+        const std::wstring root{wchar_t(L'A' + letter), L':', L'\\'};
+        DWORD serial = 0;
+        if (!GetVolumeInformationW(root.c_str(), nullptr, 0, &serial, nullptr, nullptr, nullptr, 0) ||
+            serial != info.dwVolumeSerialNumber)
+            continue;
+        const std::wstring candidate = root.substr(0, 2) + onVolume;
+        const std::wstring wide = WidePath(QString::fromStdWString(candidate).toUtf8());
+        const HANDLE there =
+            CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (there == INVALID_HANDLE_VALUE)
+            continue;
+        BY_HANDLE_FILE_INFORMATION thereInfo{};
+        if (GetFileInformationByHandle(there, &thereInfo) && SameFile(info, thereInfo)) {
+            path = candidate;
+            reason = 0;
+        }
+        CloseHandle(there);
+    }
+    SetThreadErrorMode(oldMode, nullptr);
+    return reason;
+}
+
 // The path of an open file with its links resolved, without the "\\?\" that the call puts first.
 int FinalPathOf(HANDLE handle, std::wstring& path) {
     std::wstring final(MAX_PATH, L'\0');
     for (;;) {
         const DWORD got = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
                                                     FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (got == 0)
-            return LastErrno();
+        if (got == 0) {
+            const int reason = LastErrno();
+            return DrivePathOf(handle, path) == 0 ? 0 : reason;
+        }
         if (got < final.size()) {
             final.resize(got);
             break;
@@ -442,6 +513,14 @@ std::optional<QByteArray> ExecutableFolder() {
     if (folder.isEmpty())
         return std::nullopt;
     return folder;
+}
+
+QString UserName() {
+    wchar_t name[257];
+    DWORD size = 257;
+    if (GetUserNameW(name, &size) && size > 1)
+        return QString::fromWCharArray(name, static_cast<qsizetype>(size - 1));
+    return qEnvironmentVariable("USERNAME");
 }
 
 QByteArray EncodePath(const QString& path) {

@@ -1,6 +1,7 @@
 #include "files/programfolder.h"
 
 #include "files/platformfile.h"
+#include "files/savenote.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -23,21 +24,36 @@ QByteArray PassingName(const QByteArray& folder, const char* what) {
            QByteArray::number(QRandomGenerator::system()->generate64(), 36);
 }
 
-// Whether the roster at path can be written: opened for appending, nothing written.
-bool CanWrite(const QByteArray& path) {
-    File file;
-    return file.Open(path, OpenMode::AppendExisting) == 0;
+// A refusal that lasts: the player may not write there, or the disk takes no writes at all. Anything
+// else (a full disk, a file in use, an I/O error) passes, and the save that meets it says why.
+bool Refused(int reason) {
+    return reason == EACCES || reason == EPERM || reason == EROFS;
 }
 
 // Whether the folder takes a new file: one is made there, and removed again.
 bool TakesNewFile(const QByteArray& folder) {
     const QByteArray probe = PassingName(folder, "probe");
     File file;
-    if (file.Open(probe, OpenMode::CreateNewNoFollow) != 0)
-        return false;
+    if (const int reason = file.Open(probe, OpenMode::CreateNewNoFollow))
+        return !Refused(reason);
     file.Close();
     platform::RemoveName(probe);
     return true;
+}
+
+// Whether a save can go into the roster at path, as far as permissions go: the roster can be written, or
+// there is none yet, and the folder its save note goes in (beside the file itself, links resolved) takes
+// a new file.
+bool CanSaveTo(const QByteArray& roster) {
+    File file;
+    const int reason = file.Open(roster, OpenMode::AppendExisting);
+    if (Refused(reason))
+        return false;
+    QByteArray real;
+    if (reason != 0 || file.FinalPath(real) != 0)
+        real = roster;
+    file.Close();
+    return TakesNewFile(FolderOf(real));
 }
 
 bool IsFile(const QByteArray& path) {
@@ -88,6 +104,24 @@ bool CopyWhole(const QByteArray& from, const QByteArray& folder) {
 
 } // namespace
 
+std::optional<QString> ProgramFolderTooLong(const QString& folder, bool longPathsEnabled) {
+    constexpr qsizetype MaxPath = 260; // with its closing zero
+    const QString longest = folder + QStringLiteral("\\platforms\\qwindows.dll");
+    if (longPathsEnabled || longest.size() < MaxPath)
+        return std::nullopt;
+    return QStringLiteral("The game cannot start from the folder %1: its path is %2 characters long, and "
+                          "while long paths are turned off, Windows opens no file whose path is longer than "
+                          "259 characters, such as the game's %3 (%4 characters). Move the game's folder to "
+                          "a shorter path (nearer the top of the drive, %5 characters at most), or turn on "
+                          "long paths in Windows (the group policy \"Enable Win32 long paths\", or "
+                          "LongPathsEnabled in the registry).")
+        .arg(folder)
+        .arg(folder.size())
+        .arg(longest)
+        .arg(longest.size())
+        .arg(MaxPath - 1 - (longest.size() - folder.size()));
+}
+
 const QByteArray& ProgramFolder() {
     static const QByteArray folder =
         platform::ExecutableFolder().value_or(platform::EncodePath(QDir::currentPath()));
@@ -98,8 +132,14 @@ RosterFolderChoice ChooseRosterFolder(const QByteArray& programFolder, bool inst
                                       const QByteArray& starterRoster,
                                       const std::optional<QByteArray>& userFolder) {
     const QByteArray beside = Joined(programFolder, "wrs.dat");
-    if (!installed && (CanWrite(beside) || TakesNewFile(programFolder)))
-        return {programFolder, false, {}};
+    if (!installed && CanSaveTo(beside)) {
+        RosterFolderChoice choice{programFolder, false, {}};
+        platform::FileStatus status;
+        if (platform::StatusOf(beside, status) == ENOENT && !starterRoster.isEmpty() &&
+            IsFile(starterRoster) && CopyWhole(starterRoster, programFolder))
+            choice.seededFrom = starterRoster;
+        return choice;
+    }
     if (!userFolder || userFolder->isEmpty())
         return {programFolder, false, {}};
     RosterFolderChoice choice{*userFolder, true, {}};
@@ -127,8 +167,10 @@ const QByteArray& ChosenRosterFolder() {
         const QByteArray starter =
             ProgramFolder() + PathSeparator + platform::EncodePath(QStringLiteral(SKARNOX_STARTER_ROSTER));
 #else
+        // A portable copy: its starter roster lies beside it under a name of its own, which unpacking a
+        // new version over the old folder replaces, leaving the player's wrs.dat alone.
         const bool installed = false;
-        const QByteArray starter;
+        const QByteArray starter = ProgramFolder() + PathSeparator + QByteArray(PortableStarterRoster);
 #endif
 #ifdef _WIN32
         const char* ours = "Skarnox";

@@ -45,6 +45,52 @@ QString SeveralNames(const QString& path, std::uint64_t names) {
         .arg(names);
 }
 
+// Advice that fits why a write failed: a full disk, a permission this user lacks (allowed: what they must
+// be allowed to do), a disk that takes no writes, a path too long; nothing for other causes.
+std::optional<QString> AdviceFor(int reason, const QString& folder, const QString& allowed) {
+    switch (reason) {
+    case ENOSPC:
+        return QStringLiteral("The disk that holds the folder %1 is full: free some space on it, then save "
+                              "again.")
+            .arg(NativePath(folder));
+#ifdef EDQUOT
+    case EDQUOT:
+        return QStringLiteral("The user %1 has used up their disk quota on the disk that holds the folder "
+                              "%2: free some of it, then save again.")
+            .arg(platform::UserName(), NativePath(folder));
+#endif
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("To save, the user %1 must be allowed to %2.")
+            .arg(platform::UserName(), allowed);
+    case EROFS:
+        return QStringLiteral("The folder %1 is on a disk that takes no writes: to save, make that disk "
+                              "writable, or play from a folder on another one.")
+            .arg(NativePath(folder));
+    case ENAMETOOLONG:
+#ifdef _WIN32
+        return QStringLiteral("The path is too long for Windows: move the game's folder to a shorter path "
+                              "(nearer the top of the drive), or turn on long paths in Windows (the group "
+                              "policy \"Enable Win32 long paths\", or LongPathsEnabled in the registry).");
+#else
+        return QStringLiteral("The path is too long for the system: move the game's folder to a shorter "
+                              "path.");
+#endif
+    default:
+        return std::nullopt;
+    }
+}
+
+QString MakeFilesIn(const QString& folder) {
+    return QStringLiteral("make files in the folder %1").arg(NativePath(folder));
+}
+
+// " " and the advice for reason, or nothing.
+QString WithAdvice(int reason, const QString& folder, const QString& allowed) {
+    const auto advice = AdviceFor(reason, folder, allowed);
+    return advice ? u' ' + *advice : QString();
+}
+
 QString GiveOneName() {
     return QStringLiteral("Give the roster one name: replace its other names with symbolic links to it.");
 }
@@ -123,26 +169,41 @@ QString NotOpened(const AppendFile::OpenFailure& failure, const QString& path, c
                                        "interrupted, and completing it from its save note %2 failed: %3. "
                                        "Nothing of this wrestler was written; the file still ends with "
                                        "that part, which the game skips, and the next save tries again.")
-                            .arg(NativePath(path), NativePath(note), SystemReason(failure.reason)));
+                            .arg(NativePath(path), NativePath(note), SystemReason(failure.reason)) +
+                        WithAdvice(failure.reason, folder,
+                                   QStringLiteral("write to the roster file %1").arg(NativePath(path))));
     case Step::Flushing:
         return NotSaved(QStringLiteral("the roster file %1 could not be flushed to the disk before its old "
                                        "save note %2 is removed: %3. %4 The note is left as it is, and the "
                                        "next save tries again.")
-                            .arg(NativePath(path), NativePath(note), SystemReason(failure.reason), left));
+                            .arg(NativePath(path), NativePath(note), SystemReason(failure.reason), left) +
+                        WithAdvice(failure.reason, folder,
+                                   QStringLiteral("write to the roster file %1").arg(NativePath(path))));
     case Step::NoteKept:
         return NotSaved(
             QStringLiteral("the old save note %1 beside the roster file %2 could not be removed: "
-                           "%3, so no new one can be made. %4 Allow this player to remove files "
-                           "in the folder %5.")
-                .arg(NativePath(note), NativePath(path), SystemReason(failure.reason), left, folder));
+                           "%3, so no new one can be made. %4 %5")
+                .arg(NativePath(note), NativePath(path), SystemReason(failure.reason), left,
+                     AdviceFor(failure.reason, folder,
+                               QStringLiteral("remove files in the folder %1").arg(folder))
+                         .value_or(QStringLiteral("To save, the game must be able to remove files in the "
+                                                  "folder %1.")
+                                       .arg(folder))));
     case Step::Opening:
         if (failure.reason == platform::NotARegularFile)
             return NotSaved(QStringLiteral("the roster file %1 cannot be written to: %2. %3")
                                 .arg(NativePath(path), SystemReason(failure.reason), left));
         break;
     }
+    // A roster that is not there yet is made in its folder; one that is there is written.
+    const QString rosterFolder = platform::DecodePath(FolderOf(platform::EncodePath(path)));
+    platform::FileStatus status;
+    const QString allowed = platform::StatusOf(platform::EncodePath(path), status) == ENOENT
+                                ? MakeFilesIn(rosterFolder)
+                                : QStringLiteral("write to the roster file %1").arg(NativePath(path));
     return NotSaved(QStringLiteral("the roster file %1 cannot be opened for writing: %2. %3")
-                        .arg(NativePath(path), SystemReason(failure.reason), left));
+                        .arg(NativePath(path), SystemReason(failure.reason), left) +
+                    WithAdvice(failure.reason, rosterFolder, allowed));
 }
 
 // What a failed write left in the file, truthfully.
@@ -209,10 +270,14 @@ RosterProblem OpeningProblem(const InputFile::OpenFailure& failure, const QStrin
                              QStringLiteral("The roster file %1 is missing, so there are no wrestlers to "
                                             "choose from. Create one in the editor to start a new roster.")
                                  .arg(NativePath(path))};
-    if (failure.step == InputFile::OpenFailure::Step::Opening)
-        return RosterProblem{RosterProblem::Kind::Unreadable, 0,
-                             QStringLiteral("The roster file %1 cannot be read: %2.")
-                                 .arg(NativePath(path), SystemReason(failure.reason))};
+    if (failure.step == InputFile::OpenFailure::Step::Opening) {
+        QString message = QStringLiteral("The roster file %1 cannot be read: %2.")
+                              .arg(NativePath(path), SystemReason(failure.reason));
+        if (failure.reason == EACCES || failure.reason == EPERM)
+            message += QStringLiteral(" To list its wrestlers, the user %1 must be allowed to read it.")
+                           .arg(platform::UserName());
+        return RosterProblem{RosterProblem::Kind::Unreadable, 0, message};
+    }
     QString why = Unopened(failure, path);
     why[0] = why[0].toUpper();
     return RosterProblem{RosterProblem::Kind::Unreadable, 0, why};
@@ -333,15 +398,20 @@ std::optional<QString> AppendWrestler(const WrestlerRecord& record) {
     const AppendFile::CommitResult result = file.Commit();
     if (result.reason == 0)
         return std::nullopt;
+    const QString noteFolder = platform::DecodePath(FolderOf(platform::EncodePath(note)));
     if (result.noteFailed)
         return NotSaved(QStringLiteral("the save note %1 cannot be made beside the roster file %2: %3. The "
                                        "game saves only with its note, which keeps a save cut short from "
-                                       "leaving half a wrestler. %4 To save, the game must be able to make "
-                                       "a file in the folder %5.")
+                                       "leaving half a wrestler. %4 %5")
                             .arg(NativePath(note), NativePath(path), SystemReason(result.reason),
                                  WhatIsLeft(result, made, file.completedAnAppend()),
-                                 NativePath(platform::DecodePath(FolderOf(platform::EncodePath(note))))));
+                                 AdviceFor(result.reason, noteFolder, MakeFilesIn(noteFolder))
+                                     .value_or(QStringLiteral("To save, the game must be able to make a "
+                                                              "file in the folder %1.")
+                                                   .arg(NativePath(noteFolder)))));
     return NotSaved(QStringLiteral("writing to the roster file %1 failed: %2. %3")
                         .arg(NativePath(path), SystemReason(result.reason),
-                             WhatIsLeft(result, made, file.completedAnAppend())));
+                             WhatIsLeft(result, made, file.completedAnAppend())) +
+                    WithAdvice(result.reason, noteFolder,
+                               QStringLiteral("write to the roster file %1").arg(NativePath(path))));
 }

@@ -167,7 +167,8 @@ TEST(Findings, TwoPlayersShareARosterWhenOneHasAUmaskOf077) {
 }
 
 // Finding 2. A roster in a folder that takes no new file gets no save: without its note a save could
-// leave half a record that nothing finds. The message names the folder; the list still works.
+// leave half a record that nothing finds. The message names the folder and whose permission is missing
+// (this player has no name, so its number); the list still works.
 TEST(Findings, AFolderThatTakesNoNewFileGetsNoSave) {
     if (!OtherUsersCanRunPrograms())
         GTEST_SKIP() << "another user cannot run a program here (is the root folder closed to other users?)";
@@ -183,7 +184,10 @@ TEST(Findings, AFolderThatTakesNoNewFileGetsNoSave) {
                                           "Permission denied")
                                .arg(shared.note, shared.roster)) &&
         saved.err.contains(QStringLiteral("The file is as it was.")) &&
-        saved.err.contains(QStringLiteral("make a file in the folder %1").arg(shared.folder)))
+        saved.err.contains(
+            QStringLiteral("To save, the user %1 must be allowed to make files in the folder %2.")
+                .arg(PlayerA)
+                .arg(shared.folder)))
         << qPrintable(saved.err);
     EXPECT_TRUE(readAll(shared.roster) == shared.whole);
     const Ran listed = runAs(saver, PlayerA, Players, "022", {shared.folder, QStringLiteral("list")});

@@ -5,15 +5,18 @@
 # ends it with status 0.
 #   usage: windows.sh <wine runner> <winstyle.exe> <game> <starter roster> <grab tool> <screens dir>
 # <game> is skarnox.exe, which plays in a folder of its own with the starter roster beside it (the
-# runner, the build's wine-run.sh, finds the DLLs); or an unpacked game folder, copied without its
-# roster, so the save creates wrs.dat (the runner is then plain wine: the folder has its DLLs).
+# runner, the build's wine-run.sh, finds the DLLs); or an unpacked game folder, which has no wrs.dat but
+# its starter roster, wrs-starter.dat, from which the game makes wrs.dat (the runner is then plain wine:
+# the folder has its DLLs).
 # The Wine prefix WINEPREFIX names must be running (scripts/wine-session.sh).
 # With the case "scaled" last, it only starts skarnox.exe on a 120 dpi Windows desktop (a display
 # scale of 1.25) and checks that the menu is drawn at that scale, its picture and its text too (smoothed),
 # then exits. Other cases, each described where it runs below:
 #   text      the editor's text as the Linux build draws it (E2E_LINUX_GAME names that game)
-#   deadtime  a click 0.1 s after a message box's OK is taken (E2E_PLAINBOX: the plain programs)
-#   inuse     a roster another program holds open (E2E_HOLD_HELPER: that program)
+#   deadtime  a click 0.1 s after a message box's OK is taken (E2E_PLAINBOX: the plain programs); the
+#             box of "You Suck", shown while no screen is open, is owned (so it has no task bar button)
+#   inuse     a roster another program holds open (E2E_HOLD_HELPER: that program); the box says so over
+#             the menu, owned by it
 #   readonly  the unpacked folder, which the game cannot write: the player's own roster is used
 E2E_WINE_RUN=$1
 E2E_WINSTYLE=$2
@@ -61,6 +64,14 @@ check_screen() { # <window> <name> <width> <height> <exact title>
     [[ $style == "1 0 0 0" ]] ||
         e2e_fail "$2 would show in the task bar or has a frame (toolwindow appwindow caption thickframe: $style)"
     e2e_log "$2: a tool window, off the task bar"
+}
+
+# A message box (titled $1) sits over its owner, the window titled $2.
+check_box() {
+    local owned
+    owned=$("$E2E_WINE_RUN" "$E2E_WINSTYLE" owner "$1" 2>&1 </dev/null | tr -d '\r') || e2e_fail "winstyle: $owned"
+    [[ $owned == "1 $2" ]] || e2e_fail "the box is not owned by \"$2\" (owned, owner: $owned)"
+    e2e_log "the box: owned by \"$2\""
 }
 
 shots=windows-
@@ -222,6 +233,8 @@ deadtime)
         credits=$(e2e_menu_to "$menu" About "$E2E_CREDITS")
         e2e_click_control "$credits" 3120 4560 1335 375 # You Suck
         window=$(e2e_wait_window "$E2E_MESSAGE" 30)
+        # No screen is open: the box's owner is a window of the game's that is never shown.
+        check_box WinSkarnox 'WinSkarnox (no screen open)'
         e2e_focus "$window"
         start=$EPOCHREALTIME
         e2e_key Return
@@ -269,6 +282,7 @@ inuse)
     menu=$(e2e_wait_window "$E2E_MENU" 90)
     e2e_menu_entry "$menu" Match
     box=$(e2e_wait_window "$E2E_MESSAGE" 30)
+    check_box WinSkarnox 'WinSkarnox: Gorvisk Edition - v0.666'
     eval "$(xdotool getwindowgeometry --shell "$box")"
     e2e_shot "$box" windows-roster-in-use-message
     e2e_log "the box: ${WIDTH}x$HEIGHT"
@@ -283,8 +297,8 @@ inuse)
     exit 0
     ;;
 readonly)
-    # The unpacked zip in a folder the game cannot write (nor its roster): it plays with the player's
-    # own roster, %LOCALAPPDATA%\Skarnox\wrs.dat, started as a copy of the folder's, and leaves the folder
+    # The unpacked zip in a folder the game cannot write: it plays with the player's own roster,
+    # %LOCALAPPDATA%\Skarnox\wrs.dat, started as a copy of the folder's starter roster, and leaves the folder
     # as it was. Run as root, the game and its Wine server get no privileges, so the folder's permissions
     # hold for them; the Wine session is then left ended.
     [[ -d $E2E_GAME_BINARY ]] || e2e_fail "the case readonly needs the unpacked folder"
@@ -313,15 +327,16 @@ readonly)
     E2E_GAME_PID=$!
     menu=$(e2e_wait_window "$E2E_MENU" 90)
     [[ -f $own/wrs.dat ]] || e2e_fail "no roster at %LOCALAPPDATA%\Skarnox\wrs.dat ($own)"
-    cmp -s "$own/wrs.dat" "$E2E_GAME_DIR/wrs.dat" || e2e_fail "the player's roster does not begin as the folder's"
-    e2e_log "the player's roster %LOCALAPPDATA%\Skarnox\wrs.dat: a copy of the folder's ($(stat -c %s "$own/wrs.dat") bytes)"
+    cmp -s "$own/wrs.dat" "$E2E_GAME_DIR/wrs-starter.dat" ||
+        e2e_fail "the player's roster does not begin as the folder's starter roster"
+    e2e_log "the player's roster %LOCALAPPDATA%\Skarnox\wrs.dat: a copy of the starter ($(stat -c %s "$own/wrs.dat") bytes)"
     editor=$(e2e_menu_to "$menu" Editor "$E2E_EDITOR")
     e2e_click_control "$editor" 120 360 3135 285
     e2e_type 'Ré Readonly'
     e2e_click_control "$editor" 1920 4920 1335 255 # Save Wrestler
     expected=$E2E_DIR/expected.dat
     {
-        cat "$E2E_GAME_DIR/wrs.dat"
+        cat "$E2E_GAME_DIR/wrs-starter.dat"
         printf '%s\r\n' 'R'$'\xe9'' Readonly' '' '' '' 0 0 '' 0 0 ''
     } >"$expected"
     e2e_expect_roster "$expected" "$own/wrs.dat" "the player's roster does not hold the folder's and the saved record"
@@ -368,11 +383,14 @@ e2e_click_control "$editor" 1920 4920 1335 255 # Save Wrestler
 
 expected=$E2E_DIR/expected.dat
 {
-    [[ -d $E2E_GAME_BINARY ]] || cat "$E2E_STARTER_ROSTER"
+    cat "$E2E_STARTER_ROSTER" # beside skarnox.exe, or made from the folder's wrs-starter.dat
     printf '%s\r\n' 'R'$'\xe9'' Windows' 'RW' '' '' 0 0 'Wine Press' 0 0 ''
 } >"$expected"
 e2e_expect_roster "$expected" "$ROSTER" "the roster does not hold exactly what it held before and the saved record"
 e2e_log "roster: $(stat -c %s "$ROSTER") bytes, the saved record last"
+if [[ -d $E2E_GAME_BINARY ]]; then
+    cmp -s "$E2E_STARTER_ROSTER" "$E2E_GAME_DIR/wrs-starter.dat" || e2e_fail "the starter roster was changed"
+fi
 
 e2e_click_control "$editor" 1920 5280 1335 255 # Back
 e2e_wait_gone "$editor"

@@ -621,6 +621,10 @@ std::optional<QByteArray> UserDataFolder() {
     return std::nullopt;
 }
 
+QString UserName() {
+    return QStringLiteral("player");
+}
+
 QByteArray FolderOfExecutablePath(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
     return slash <= 0 ? QByteArray("/") : path.left(slash);

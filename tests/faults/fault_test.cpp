@@ -304,6 +304,20 @@ std::string CheckMessage(const Start& start, const QString& message,
     return "the message does not say what the file holds: " + message.toStdString();
 }
 
+// A save that a full disk or a used-up quota stopped says to free space, never to ask for a permission.
+std::string CheckAdvice(const QString& message, const std::optional<fake::Fault>& fault) {
+    if (!fault || (fault->reason != ENOSPC && fault->reason != EDQUOT) ||
+        !message.contains(platform::SystemReason(fault->reason)) ||
+        message.contains(QStringLiteral("cannot be read")))
+        return "";
+    if (!message.contains(QStringLiteral(": free some")))
+        return "a full disk does not say to free space: " + message.toStdString();
+    if (message.contains(QStringLiteral("must be able to")) ||
+        message.contains(QStringLiteral("must be allowed")))
+        return "a full disk gets the advice for a permission: " + message.toStdString();
+    return "";
+}
+
 // The rules the double checks at every change of a file and removal of a name.
 void WatchTheRules(const Start& start) {
     TheWorld().check = [&start](const char* what, int node) {
@@ -432,7 +446,9 @@ void RunCase(const Start& start, const fake::FileSystem& initial, const std::opt
     }
     if (!killed && !powerLost && result) {
         ++tally.cases;
-        const std::string problem = CheckMessage(start, *result, before);
+        std::string problem = CheckMessage(start, *result, before);
+        if (problem.empty())
+            problem = CheckAdvice(*result, fault);
         if (!problem.empty()) {
             ADD_FAILURE() << what << ": " << problem;
             return;

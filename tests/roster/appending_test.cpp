@@ -235,20 +235,27 @@ TEST(AppendWrestler, ReturnsTheSystemsReasonWhenTheFileCannotBeWritten) {
         const char* what;
         std::function<void(RosterFolder&)> arrange;
         QString reason; // in the system's words: POSIX's, or Windows' own (FormatMessageW)
+        QString advice; // what the message tells the player to do, when it fits the cause
     };
     const Case cases[] = {
         {"a folder at the file's path",
          [](RosterFolder& r) { ASSERT_TRUE(QDir(r.folder()).mkdir("wrs.dat")); },
-         platform::SystemReason(EISDIR)},   // "Is a directory"; Windows says "Access is denied"
+         platform::SystemReason(EISDIR),
+         {}},                               // "Is a directory"; Windows says "Access is denied"
         {"a folder that cannot hold files", // its path runs through a regular file
          [](RosterFolder& r) {
              r.write("x");
              SetRosterFolderForTesting(r.file());
          },
 #ifdef _WIN32
-         platform::SystemReason(ENOENT)}, // Windows finds no such folder
+         platform::SystemReason(ENOENT),
+         {}}, // Windows finds no such folder
 #else
-         platform::SystemReason(ENOTDIR)},
+         platform::SystemReason(ENOTDIR),
+         {}},
+        {"a folder whose name is longer than the system takes",
+         [](RosterFolder& r) { SetRosterFolderForTesting(r.folder() + u'/' + QString(300, u'x')); },
+         platform::SystemReason(ENAMETOOLONG), QStringLiteral("The path is too long for the system: move")},
 #endif
     };
     for (const Case& c : cases) {
@@ -261,6 +268,7 @@ TEST(AppendWrestler, ReturnsTheSystemsReasonWhenTheFileCannotBeWritten) {
         EXPECT_FALSE(c.reason.isEmpty());
         EXPECT_TRUE(error->contains(c.reason)) << error->toStdString();
         EXPECT_TRUE(error->contains(path)) << error->toStdString();
+        EXPECT_TRUE(error->contains(c.advice)) << error->toStdString();
     }
 }
 

@@ -147,43 +147,96 @@ TEST(ProgramFolder, StillReachesTheRosterBesideTheProgram) {
     }
 }
 
-// A portable copy in a folder it cannot write, its roster read-only too (unpacked by root under /opt,
-// say): it saves into the player's own roster under $XDG_DATA_HOME, which starts as a copy of the one
-// beside it, and leaves its folder as it was. Run as root, the program gets no privileges, so the
-// permissions hold for it as for any player.
-TEST(ProgramFolder, AFolderThatTakesNoNewFileSavesIntoThePlayersRoster) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const QByteArray base = QFile::encodeName(home.path());
-    const QByteArray folder = base + "/game";
-    const QByteArray data = base + "/data";
-    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
-    ASSERT_TRUE(WriteBytes(folder + "/skarnox", ReadBytes(BESIDE_PROGRAM), 0755));
-    ASSERT_TRUE(WriteBytes(folder + "/wrs.dat", RecordNamed("Rex"), 0444));
-    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+// Where a portable copy saves is picked by what a save needs: its roster can be written (or there is none
+// yet) and its folder takes a new file, for the save note. Otherwise it saves into the player's own
+// roster under $XDG_DATA_HOME, which starts as a copy of the roster beside it, or of the starter roster
+// beside it when there is none. With no roster yet in a folder it can save in, the roster is made there
+// from the starter. The starter and a roster that is there are never changed. Run as root, the program
+// gets no privileges, so the permissions hold for it as for any player.
+TEST(ProgramFolder, APortableCopySavesWhereASaveCanGo) {
+    const QByteArray saved = Lines({"Vance", "", "", "", "0", "0", "", "0", "0", ""});
+    const QByteArray starterBytes = RecordNamed("Starter");
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        int rosterMode; // -1: no roster beside the program
+        bool starter;   // wrs-starter.dat beside the program
+        bool besideTakesTheSave;
+        QByteArray playersRoster; // what the player's roster holds after the save, when it is used
+    };
+    const Case cases[] = {
+        {"a read-only roster in a folder that takes no new file (unpacked by root under /opt)", 0555, 0444,
+         true, false, RecordNamed("Rex") + saved},
+        {"a roster that can be written in a folder that takes no new file", 0555, 0644, true, false,
+         RecordNamed("Rex") + saved},
+        {"a read-only roster in a folder that takes new files", 0755, 0444, false, false,
+         RecordNamed("Rex") + saved},
+        {"no roster, a folder that takes no new file: the player's starts as the starter", 0555, -1, true,
+         false, starterBytes + saved},
+        {"a roster that can be written in a folder that takes new files", 0755, 0644, true, true, {}},
+        {"no roster yet: made from the starter beside the program", 0755, -1, true, true, {}},
+        {"no roster and no starter: the save makes it", 0755, -1, false, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const QByteArray base = QFile::encodeName(home.path());
+        const QByteArray folder = base + "/game";
+        const QByteArray data = base + "/data";
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+        ASSERT_TRUE(WriteBytes(folder + "/skarnox", ReadBytes(BESIDE_PROGRAM), 0755));
+        QStringList names{QStringLiteral("skarnox")};
+        if (c.rosterMode >= 0) {
+            ASSERT_TRUE(
+                WriteBytes(folder + "/wrs.dat", RecordNamed("Rex"), static_cast<mode_t>(c.rosterMode)));
+            names << QStringLiteral("wrs.dat");
+        }
+        if (c.starter) {
+            ASSERT_TRUE(WriteBytes(folder + "/wrs-starter.dat", starterBytes, 0444));
+            names << QStringLiteral("wrs-starter.dat");
+        }
+        ASSERT_EQ(::chmod(folder.constData(), c.folderMode), 0);
 
-    QProcess game;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromLocal8Bit(data));
-    game.setProcessEnvironment(environment);
-    const QString program = QString::fromLocal8Bit(folder + "/skarnox");
-    if (::geteuid() == 0)
-        game.start(QStringLiteral("setpriv"),
-                   {QStringLiteral("--inh-caps=-all"), QStringLiteral("--bounding-set=-all"),
-                    QStringLiteral("--"), program, QStringLiteral("Vance")});
-    else
-        game.start(program, {QStringLiteral("Vance")});
-    ASSERT_TRUE(game.waitForReadyRead(20000));
-    EXPECT_EQ(game.readLine().trimmed(), "ready");
-    game.write("go\n");
-    game.closeWriteChannel();
-    ASSERT_TRUE(game.waitForFinished(20000));
-    EXPECT_EQ(game.readAll().trimmed(), "Rex,Vance");
-    EXPECT_EQ(ReadBytes(data + "/skarnox/wrs.dat"),
-              RecordNamed("Rex") + Lines({"Vance", "", "", "", "0", "0", "", "0", "0", ""}));
-    EXPECT_EQ(ReadBytes(folder + "/wrs.dat"), RecordNamed("Rex"));
-    EXPECT_EQ(QDir(QString::fromLocal8Bit(folder))
-                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral("skarnox"), QStringLiteral("wrs.dat")}));
-    ::chmod(folder.constData(), 0755);
+        QProcess game;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromLocal8Bit(data));
+        game.setProcessEnvironment(environment);
+        const QString program = QString::fromLocal8Bit(folder + "/skarnox");
+        if (::geteuid() == 0)
+            game.start(QStringLiteral("setpriv"),
+                       {QStringLiteral("--inh-caps=-all"), QStringLiteral("--bounding-set=-all"),
+                        QStringLiteral("--"), program, QStringLiteral("Vance")});
+        else
+            game.start(program, {QStringLiteral("Vance")});
+        ASSERT_TRUE(game.waitForReadyRead(20000));
+        EXPECT_EQ(game.readLine().trimmed(), "ready");
+        game.write("go\n");
+        game.closeWriteChannel();
+        ASSERT_TRUE(game.waitForFinished(20000));
+        const QByteArray printed = game.readAll().trimmed();
+        ::chmod(folder.constData(), 0755);
+
+        if (c.besideTakesTheSave) {
+            const QByteArray before = c.rosterMode >= 0 ? RecordNamed("Rex") : c.starter ? starterBytes : "";
+            EXPECT_EQ(ReadBytes(folder + "/wrs.dat"), before + saved);
+            EXPECT_EQ(::access(data.constData(), F_OK), -1) << "the player's folder was made";
+            if (c.rosterMode < 0)
+                names << QStringLiteral("wrs.dat");
+        } else {
+            EXPECT_EQ(printed, c.playersRoster == starterBytes + saved ? "Starter,Vance" : "Rex,Vance");
+            EXPECT_EQ(ReadBytes(data + "/skarnox/wrs.dat"), c.playersRoster);
+            if (c.rosterMode >= 0) {
+                EXPECT_EQ(ReadBytes(folder + "/wrs.dat"), RecordNamed("Rex"));
+            }
+        }
+        if (c.starter) {
+            EXPECT_EQ(ReadBytes(folder + "/wrs-starter.dat"), starterBytes);
+        }
+        names.sort();
+        EXPECT_EQ(QDir(QString::fromLocal8Bit(folder))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                  names)
+            << "a passing file was left, or something was made in the program's folder";
+    }
 }

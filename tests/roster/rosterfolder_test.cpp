@@ -1,6 +1,7 @@
 // Where the roster lives (ChooseRosterFolder in files/programfolder.h), on both systems: beside a
-// portable copy that can write there, else in the player's own data folder, which starts as a whole copy
-// of the roster beside the program or of the starter roster, and is never replaced.
+// portable copy that can save there, made from its starter when there is none, else in the player's own
+// data folder, which starts as a whole copy of the roster beside the program or of the starter roster.
+// No roster is ever replaced.
 #include "rostertesting.h"
 
 #include "files/platformfile.h"
@@ -60,6 +61,37 @@ TEST_F(RosterPlace, APortableCopyThatCanWriteBesideItselfKeepsTheRosterThere) {
     choice = ChooseRosterFolder(program, false, {}, user);
     EXPECT_EQ(choice.folder, program);
     EXPECT_EQ(Names(QStringLiteral("game")), QStringList()) << "the probe was left behind";
+    EXPECT_FALSE(QDir(Path(QStringLiteral("data"))).exists());
+}
+
+// A portable copy ships its starter roster under a name of its own, so that unpacking a new version over
+// the old folder never touches the player's wrs.dat: the game makes wrs.dat from it only when there is
+// none, as a whole copy, and leaves a roster that is there, and the starter, as they are.
+TEST_F(RosterPlace, APortableCopyMakesItsRosterFromTheStarterOnlyWhenThereIsNone) {
+    const QByteArray program = Folder(QStringLiteral("game"));
+    const QByteArray user = EncodePath(Path(QStringLiteral("data/skarnox")));
+    const QByteArray starterBytes = RecordNamed("Rex") + RecordNamed("Vance");
+    Put(QStringLiteral("game/wrs-starter.dat"), starterBytes);
+    const QByteArray starter = EncodePath(Path(QStringLiteral("game/wrs-starter.dat")));
+
+    RosterFolderChoice choice = ChooseRosterFolder(program, false, starter, user);
+    EXPECT_EQ(choice.folder, program);
+    EXPECT_FALSE(choice.perUser);
+    EXPECT_EQ(choice.seededFrom, starter);
+    EXPECT_EQ(Bytes(QStringLiteral("game/wrs.dat")), starterBytes);
+    EXPECT_EQ(Names(QStringLiteral("game")),
+              (QStringList{QStringLiteral("wrs-starter.dat"), QStringLiteral("wrs.dat")}))
+        << "a passing copy was left behind";
+
+    // The player's roster, after saves, and a starter of a newer version unpacked over it.
+    const QByteArray players = starterBytes + RecordNamed("Mine");
+    Put(QStringLiteral("game/wrs.dat"), players);
+    Put(QStringLiteral("game/wrs-starter.dat"), RecordNamed("Newer"));
+    choice = ChooseRosterFolder(program, false, starter, user);
+    EXPECT_EQ(choice.folder, program);
+    EXPECT_TRUE(choice.seededFrom.isEmpty());
+    EXPECT_EQ(Bytes(QStringLiteral("game/wrs.dat")), players);
+    EXPECT_EQ(Bytes(QStringLiteral("game/wrs-starter.dat")), RecordNamed("Newer"));
     EXPECT_FALSE(QDir(Path(QStringLiteral("data"))).exists());
 }
 
