@@ -21,7 +21,7 @@ expected=(skarnox.exe wrs-starter.dat README.txt LICENSE.txt
     libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
 # The licences (cmake/packaging-windows.cmake): flat, one per part shipped.
 for licence in qt-lgpl-3.0 qt-gpl-3.0 qt-webgradients zlib pcre2 pcre2-sljit double-conversion easing tinycbor \
-    blake2 sha3-endian sha3-keccak rfc6234 siphash unicode freetype freetype-bdf freetype-pcf freetype-zlib \
+    blake2 sha3-endian sha3-keccak rfc6234 siphash unicode unicode-cldr freetype freetype-bdf freetype-pcf freetype-zlib \
     harfbuzz libpng md4c icc-srgb aglfn image-scaling region-x-consortium mingw-w64-gcc mingw-w64 liberation-fonts; do
     expected+=("licenses/$licence.txt")
 done
