@@ -201,8 +201,11 @@ hear "Up round to Exit" 'Exit push button.'
 press shift+Tab
 hear "Shift+Tab to About" 'About push button.'
 e2e_shot "$menu" orca-mains-about-focused
-press Up Up
-hear "Up to Match" 'Editor push button.' 'Match push button.'
+# One key at a time: two at once let a loaded Orca speak only the focus they end on.
+press Up
+hear "Up to Editor" 'Editor push button.'
+press Up
+hear "Up to Match" 'Match push button.'
 
 # --- 2. The setup screen: each drop-down's label and value ---
 press Return
@@ -320,8 +323,10 @@ hear_menu "the menu after Back"
 menu=$(e2e_wait_window "$E2E_MENU")
 
 # --- 6. The credits, "You Suck" and its message ---
-press Down Down
-hear "About" 'Editor push button.' 'About push button.'
+press Down
+hear "Editor" 'Editor push button.'
+press Down
+hear "About" 'About push button.'
 press Return
 hear_screen "the credits" 'Form1.' 'You RULE! push button.'
 credits=$(e2e_wait_window "$E2E_CREDITS")
