@@ -9,6 +9,10 @@
 //                                          "spacing <percent>", how far their columns' ink differs
 //   skarnox_grab find <screen.png> <window.png>   prints "at <x> <y>", where the window's picture lies in
 //                                          the screen's pixel for pixel (a Wayland compositor's screenshot)
+//   skarnox_grab warm <picture.png>        prints how many of its pixels are of a warm, bright colour
+//                                          (red and green high, blue low: the blowtorch's flame, its
+//                                          brass), which neither Wine's default program icon nor a
+//                                          caption's blue or grey has
 // Window ids may be decimal (as xdotool prints them) or 0x-prefixed hex. Exits 1 on any failure.
 // A window that has just been mapped may not be painted yet, so both commands first wait until
 // two grabs in a row are equal and hold more than one colour (or a few seconds have passed).
@@ -187,7 +191,23 @@ int Find(const QString& screenFile, const QString& windowFile) {
     return 1;
 }
 
+int Warm(const QString& file) {
+    const QImage picture(file);
+    if (picture.isNull())
+        return Fail("the picture could not be read");
+    long long warm = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            warm += c.red() > 150 && c.green() > 110 && c.blue() < 100;
+        }
+    std::printf("%lld\n", warm);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "warm") == 0)
+        return Warm(QString::fromLocal8Bit(argv[2]));
     if (argc == 4 && std::strcmp(argv[1], "compare") == 0)
         return Compare(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 4 && std::strcmp(argv[1], "find") == 0)

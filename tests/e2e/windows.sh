@@ -66,6 +66,13 @@ check_screen() { # <window> <name> <width> <height> <exact title>
     e2e_log "$2: a tool window, off the task bar"
 }
 
+# How many warm pixels (the blowtorch's colours, which neither Wine's default program icon nor a
+# caption has) the top left corner of window $1 holds, where Wine draws a captioned window's small icon.
+caption_icon_warmth() {
+    "$E2E_GRAB" save "$1" "$E2E_DIR/caption.png" 0 0 28 24 || e2e_fail "could not grab the caption's corner"
+    "$E2E_GRAB" warm "$E2E_DIR/caption.png"
+}
+
 # A message box (titled $1) sits over its owner, the window titled $2.
 check_box() {
     local owned
@@ -220,6 +227,14 @@ deadtime)
         bash "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-session.sh" settle "$WINEPREFIX" || true
         (exec "$E2E_WINE_RUN" "$E2E_PLAINBOX" "$1" </dev/null >"$E2E_DIR/plain.log" 2>&1) &
         E2E_GAME_PID=$!
+        if [[ $1 == qt ]]; then
+            # A program without the game's icon: its box's caption shows none of the icon's colours, so
+            # the inuse case's check of the game's icon tells the two apart.
+            local warmth
+            warmth=$(caption_icon_warmth "$(e2e_wait_window plain 90)")
+            e2e_log "a plain Qt program's box: $warmth warm pixels in its caption's corner"
+            ((warmth < 6)) || e2e_fail "a box without the game's icon has $warmth warm pixels in its caption's corner"
+        fi
         ok_to plain after
         end_program
     }
@@ -283,6 +298,11 @@ inuse)
     e2e_menu_entry "$menu" Match
     box=$(e2e_wait_window "$E2E_MESSAGE" 30)
     check_box WinSkarnox 'WinSkarnox: Gorvisk Edition - v0.666'
+    # The game's icon in its caption (Wine draws the small icon of the box's class, which Qt loads from
+    # the exe's IDI_ICON1); the plain Qt program's box in the case deadtime shows Wine's default instead.
+    warmth=$(caption_icon_warmth "$box")
+    e2e_log "the box's caption icon: $warmth warm pixels"
+    ((warmth >= 6)) || e2e_fail "the box does not show the game's icon in its caption ($warmth warm pixels)"
     eval "$(xdotool getwindowgeometry --shell "$box")"
     e2e_shot "$box" windows-roster-in-use-message
     e2e_log "the box: ${WIDTH}x$HEIGHT"
