@@ -20,7 +20,8 @@ for file in skarnox skarnox.bin qt.conf platforms/libqxcb.so platforms/libqwayla
     lib/libQt6XcbQpa.so.6; do
     [[ -f $folder/$file ]] || fail "missing: $file"
 done
-objdump -p "$folder/skarnox.bin" | grep -Eq '^ +RPATH +\$ORIGIN/lib$' || fail "the game's RPATH is not \$ORIGIN/lib"
+# Read whole before grep looks: grep -q stops at the first match, and objdump, cut off, would fail the pipe.
+grep -Eq '^ +RPATH +\$ORIGIN/lib$' <<<"$(objdump -p "$folder/skarnox.bin")" || fail "the game's RPATH is not \$ORIGIN/lib"
 [[ $(find "$folder/licenses" -name '*.txt' | wc -l) -gt 0 ]] || fail "no licences in licenses/"
 
 mapfile -t system < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$here/system-libraries.txt")

@@ -1,9 +1,11 @@
 #include "app/messagebox.h"
 
 #include "app/screen.h"
+#include "app/unread.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -88,8 +90,12 @@ std::unique_ptr<QMessageBox> NewMessageBox(const QString& text, QWidget* parent)
     box->setStandardButtons(QMessageBox::Ok);
     // Screen readers present the box as an alert with its text, unless the key that opened it is let
     // go in between: Orca then takes the box for the window that was active already and says only the
-    // focused button. The button carries the text too, so it is never missed.
+    // focused button. So the button carries the text, without the breaks drawn into it, and the drawn
+    // text is kept from screen readers: it is said once, with the button, either way.
     box->button(QMessageBox::Ok)->setAccessibleDescription(text);
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        HideFromScreenReaders(label);
+    }
     return box;
 }
 

@@ -2,6 +2,8 @@
 
 #include "app/programend.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -15,10 +17,24 @@ QList<Screen*>& ScreensShown() {
     return screens;
 }
 
+// A screen is a window to screen readers, named by its title (or its accessible name): as a plain
+// widget it would be a filler, whose title Orca's "read title" does not find.
+QAccessibleInterface* ScreenAccessible(const QString&, QObject* object) {
+    if (auto* screen = qobject_cast<Screen*>(object)) {
+        return new QAccessibleWidget(screen, QAccessible::Window);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Screen::Screen(const QString& caption, QSize size, const QColor& background)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), background(background) {
+    static const bool installed = [] {
+        QAccessible::installFactory(ScreenAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setWindowTitle(caption);
     setFixedSize(size);
 }

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 
 #include <iterator>
 
@@ -51,6 +52,18 @@ about::about() : Screen(QStringLiteral("Form1"), TwipsSize(4575, 5010), Qt::blac
         made[i]->setObjectName(QString::fromLatin1(labels[i]));
     }
     NameControls({{Image1, "Image1"}, {Command1, "Command1"}, {Command2, "Command2"}});
+    // Screen readers hear what the screen is, and the credits as it opens: each role with its names.
+    setAccessibleName(QStringLiteral("About Skarnox"));
+    QStringList credits;
+    for (qsizetype i = 3; i + 1 < made.size(); i += 2) {
+        const QString role = made[i]->text();
+        credits.append(role + QLatin1Char(' ') + made[i + 1]->text() +
+                       (made[i + 1]->text().back().isPunct() ? QString() : QStringLiteral(".")));
+    }
+    if (made.size() == qsizetype(std::size(labels))) {
+        credits.append(made.last()->text() + QLatin1Char('.')); // the e-mail address
+    }
+    setAccessibleDescription(QStringLiteral("WIN SKARNOX, Gorvisk Edition. ") + credits.join(u' '));
     setTabOrder(Command1, Command2);
     Command1->setFocus();
 

@@ -46,13 +46,42 @@ public:
     }
 };
 
-// The announcer's accessible object: a widget in the notification role, named by its message.
-QAccessibleInterface* AnnouncerAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("Announcer") && object && object->isWidgetType()) {
+// The status bar that holds a window's messages: Orca says a notification inside a status bar
+// without its role.
+class SpokenNews : public QWidget {
+public:
+    explicit SpokenNews(QWidget* window) : QWidget(window) {
+        setObjectName(QStringLiteral("SpokenNews"));
+        setGeometry(0, 0, 0, 0); // nothing to see or click
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        show();
+    }
+};
+
+QAccessibleInterface* NewsAccessible(const QString& className, QObject* object) {
+    if (!object || !object->isWidgetType()) {
+        return nullptr;
+    }
+    if (className == QLatin1String("Announcer")) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    }
+    if (object->objectName() == QLatin1String("SpokenNews") && className == QLatin1String("QWidget")) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
     }
     return nullptr;
 }
+
+void InstallNewsFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(NewsAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+// Messages kept for a screen reader that reads one late; older ones are dropped.
+constexpr int KeptMessages = 16;
 
 } // namespace
 
@@ -70,28 +99,35 @@ void SayWithNextFocus(QWidget* next, const QString& message) {
     }
 }
 
-Announcer::Announcer(QWidget* parent) : QWidget(parent) {
-    static const bool installed = [] {
-        QAccessible::installFactory(AnnouncerAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+void Say(QWidget* where, const QString& message) {
+    Heard(message);
+    QWidget* window = where->window();
+    if constexpr (SendsAnnouncementEvents) {
+        SendAnnouncement(where, message);
+        return;
+    }
+    InstallNewsFactory();
+    auto* news = window->findChild<QWidget*>(QStringLiteral("SpokenNews"), Qt::FindDirectChildrenOnly);
+    if (!news) {
+        news = new SpokenNews(window);
+    }
+    const QList<Announcer*> said = news->findChildren<Announcer*>(Qt::FindDirectChildrenOnly);
+    for (qsizetype i = 0; i < said.size(); ++i) {
+        said[i]->hide();
+        if (i + KeptMessages <= said.size()) {
+            delete said[i];
+        }
+    }
+    (new Announcer(news, message))->show(); // appearing is what Orca hears
+}
+
+Announcer::Announcer(QWidget* parent, const QString& message) : QWidget(parent) {
+    InstallNewsFactory();
     setGeometry(0, 0, 0, 0); // nothing to see or click
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    hide();
-}
-
-void Announcer::say(const QString& message) {
-    Heard(message);
-    if constexpr (SendsAnnouncementEvents) {
-        SendAnnouncement(parentWidget(), message);
-        return;
-    }
-    // Appearing is what Orca hears: hidden first, so that the same message can be said again.
-    hide();
     setAccessibleName(message);
-    show();
+    hide();
 }
 
 void SetAnnouncementHookForTesting(std::function<void(const QString&)> hook) {

@@ -5,11 +5,13 @@
 
 #include <functional>
 
-// Saying a short message to screen readers with nothing shown: a save, a move's outcome.
+// Saying a short message to screen readers with nothing shown: a save, a move's outcome, a drop-down's
+// new value.
 //
 // Qt 6.4 has no announcement event, and Orca 43 speaks no name or description change from Qt 6.4
 // (the event carries the object where Orca expects the text). What it does speak: the description of
-// the object that gets the focus, after its name, and a notification that appears. So:
+// the object that gets the focus, after its name, and a notification that appears (inside a status
+// bar, without the word "notification"). So:
 //   - Qt 6.8 or later: an announcement event (AT-SPI's announcement, UI Automation's notification);
 //   - Qt 6.4 on Windows: a string value change, which Qt's UI Automation plugin raises as a
 //     notification (UiaRaiseNotificationEvent);
@@ -21,14 +23,17 @@
 // name, until it loses the focus.
 void SayWithNextFocus(QWidget* next, const QString& message);
 
-// Says a message where the focus stays. On AT-SPI with Qt 6.4 it is an invisible object of the
-// notification role that appears with the message as its name ("notification Wrestler saved.").
+// Says a message now, before whatever the handler does next (a focus change is spoken after it). On
+// AT-SPI with Qt 6.4 each message is a new invisible object of the notification role, in an invisible
+// status bar of the window, that appears with the message as its name: a screen reader that reads
+// the object a moment later reads that message, not the next one.
+void Say(QWidget* where, const QString& message);
+
+// One message's object (AT-SPI with Qt 6.4): draws nothing and takes no click.
 class Announcer : public QWidget {
     Q_OBJECT
 public:
-    explicit Announcer(QWidget* parent);
-
-    void say(const QString& message);
+    Announcer(QWidget* parent, const QString& message);
 };
 
 // Whether this build sends announcement events (Qt 6.8 or later, or Windows).

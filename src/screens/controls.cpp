@@ -1,7 +1,9 @@
 #include "screens/controls.h"
 
+#include "screens/announcer.h"
 #include "screens/commandbutton.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -83,6 +85,13 @@ QComboBox* AddDropDown(QWidget* parent, const QRect& box) {
     // focus. UI Automation reads the value itself.
     QObject::connect(combo, &QComboBox::currentTextChanged, combo,
                      [combo](const QString& text) { combo->setAccessibleDescription(text); });
+    // Nor does Orca hear a new value of a closed drop-down (an open one names each entry as the
+    // focus): it is said.
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [combo] {
+        if (combo->hasFocus() && !combo->view()->isVisible()) {
+            Say(combo, combo->currentText());
+        }
+    });
 #endif
     return combo;
 }

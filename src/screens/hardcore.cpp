@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -57,6 +58,11 @@ QIcon Blowtorch() {
 }
 
 } // namespace
+
+const QString hardcore::ReadingKeysHelp =
+    QStringLiteral("Escape leaves the game. Alt+L says the last line of the commentary again, Alt+Left and "
+                   "Alt+Right step back and forward through the lines before it.");
+const QString hardcore::NoMoveChosen = QStringLiteral("No move chosen.");
 
 hardcore::hardcore(std::unique_ptr<RandomSource> dice)
     : Screen(QStringLiteral("Exploding Barbed Wire Ladder Match"), TwipsSize(7395, 5280), QColor()),
@@ -134,7 +140,18 @@ hardcore::hardcore(std::unique_ptr<RandomSource> dice)
     setTabOrder(Combo1, List2);
     setTabOrder(List2, text1);
 
-    setAccessibleDescription(QStringLiteral("Escape leaves the game."));
+    // Said once, as the match opens: the first key takes it away.
+    setAccessibleDescription(ReadingKeysHelp);
+    movesViewport = List2->viewport();
+    qApp->installEventFilter(this); // also sees whether a move is made by keys or the mouse
+    const auto readingKey = [this](QKeyCombination keys, void (hardcore::*read)()) {
+        auto* shortcut = new QShortcut(QKeySequence(keys), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, read);
+    };
+    readingKey(Qt::ALT | Qt::Key_L, &hardcore::readLastLine);
+    readingKey(Qt::ALT | Qt::Key_Left, &hardcore::readEarlierLine);
+    readingKey(Qt::ALT | Qt::Key_Right, &hardcore::readLaterLine);
 
     connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
         if (!List1->selectedItems().isEmpty()) {
@@ -144,9 +161,14 @@ hardcore::hardcore(std::unique_ptr<RandomSource> dice)
     connect(do1, &QPushButton::clicked, this, &hardcore::do1_Click);
     // Anywhere in the list, on a move or not: a double-click there is a "Do it!".
     connect(List2, &ListBox::doubleClickedAnywhere, this, &hardcore::List2_DblClick);
+    connect(List2, &QListWidget::itemSelectionChanged, this, [this] { sayMoveListHelp(false); });
     connect(text1, &LogBox::gotFocus, this, &hardcore::text1_GotFocus);
     connect(text1, &LogBox::keyPressed, this, &hardcore::Text1_KeyPress);
     connect(Label4, &ClickLabel::clicked, this, &hardcore::Label4_Click);
+}
+
+hardcore::~hardcore() {
+    qApp->removeEventFilter(this); // before the controls it looks at go
 }
 
 void hardcore::Form_Load() {
@@ -154,9 +176,35 @@ void hardcore::Form_Load() {
 }
 void hardcore::List1_Click() {
     engine.List1_Click();
+    sayMoveListHelp(true);
 }
 void hardcore::do1_Click() {
+    if (selectedText(MatchList::Moves).isEmpty()) {
+        Say(do1, NoMoveChosen); // the box that follows says only "Not yet done", as for a move not built
+    }
     engine.do1_Click();
+}
+
+void hardcore::sayMoveListHelp(bool picked) {
+    // Heard as the move list gets the focus: after a pick the category, its number of moves and the
+    // chosen move (or the first, which the first arrow key chooses); later the chosen move.
+    const QList<QListWidgetItem*> chosen = List2->selectedItems();
+    const QString move = ShownText(
+        chosen.isEmpty() ? (List2->count() ? List2->item(0)->data(Qt::UserRole).toString() : QString())
+                         : chosen.first()->data(Qt::UserRole).toString());
+    QString help;
+    if (picked && chosen.isEmpty() && !List1->selectedItems().isEmpty()) {
+        help = QStringLiteral("%1: %2 %3.")
+                   .arg(ShownText(List1->selectedItems().first()->data(Qt::UserRole).toString()))
+                   .arg(List2->count())
+                   .arg(List2->count() == 1 ? QStringLiteral("move") : QStringLiteral("moves"));
+        if (!move.isEmpty()) {
+            help += QLatin1Char(' ') + move + QLatin1Char('.');
+        }
+    } else if (!chosen.isEmpty()) {
+        help = move + QLatin1Char('.');
+    }
+    List2->setAccessibleDescription(help);
 }
 void hardcore::List2_DblClick() {
     do1_Click();
@@ -182,6 +230,48 @@ void hardcore::keyPressEvent(QKeyEvent* event) {
     Screen::keyPressEvent(event);
 }
 
+bool hardcore::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == do1 || watched == List2 || watched == movesViewport) {
+        if (event->type() == QEvent::KeyPress) {
+            movedByKeys = true;
+        } else if (event->type() == QEvent::MouseButtonPress ||
+                   event->type() == QEvent::MouseButtonDblClick) {
+            movedByKeys = false;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        if (!accessibleDescription().isEmpty()) {
+            setAccessibleDescription(QString());
+        }
+    }
+    return Screen::eventFilter(watched, event);
+}
+
+void hardcore::readLastLine() {
+    if (lines.isEmpty()) {
+        return;
+    }
+    reading = lines.size() - 1;
+    Say(this, lines.at(reading));
+}
+void hardcore::readEarlierLine() {
+    if (reading <= 0) {
+        Say(this, QStringLiteral("No earlier line."));
+        return;
+    }
+    --reading;
+    Say(this, lines.at(reading));
+}
+void hardcore::readLaterLine() {
+    if (reading < 0 || reading + 1 >= lines.size()) {
+        Say(this, QStringLiteral("No later line."));
+        return;
+    }
+    ++reading;
+    Say(this, lines.at(reading));
+}
+
 bool hardcore::focusNextPrevChild(bool next) {
     // The log hands the focus on to the category list the moment it gets it: a Tab that would land on
     // the log goes there at once, so that screen readers never hear the log take the focus. The focus
@@ -195,7 +285,12 @@ bool hardcore::focusNextPrevChild(bool next) {
                                  to->isVisibleTo(this) && isAncestorOf(to)));
     }
     if (to == text1) {
-        text1_GotFocus();
+        if (next) {
+            text1_GotFocus();
+        } else {
+            // Backwards the log would hand the focus straight back: it goes on to the move list.
+            List2->setFocus(Qt::BacktabFocusReason);
+        }
         return true;
     }
     return Screen::focusNextPrevChild(next);
@@ -246,22 +341,33 @@ void hardcore::sayTurn() {
     if (logSaid > log.size()) {
         logSaid = 0; // the match cleared its full log (of 20 lines) and began again with one
     }
-    QStringList lines = ShownLines(QStringView(log).sliced(logSaid)).split(QLatin1Char('\n'));
+    QStringList turn = ShownLines(QStringView(log).sliced(logSaid)).split(QLatin1Char('\n'));
     logSaid = log.size();
-    lines.append(
-        QStringLiteral("Your health %1, opponent's health %2.").arg(Bar1->value()).arg(Bar2->value()));
     QString said;
-    for (const QString& line : lines) {
-        const QString trimmed = line.trimmed();
+    for (const QString& line : turn) {
+        QString trimmed = line.trimmed();
         if (trimmed.isEmpty()) {
             continue;
         }
-        said += (said.isEmpty() ? QString() : QStringLiteral(" ")) + trimmed;
         if (!trimmed.back().isPunct()) {
-            said += QLatin1Char('.');
+            trimmed += QLatin1Char('.');
         }
+        said += (said.isEmpty() ? QString() : QStringLiteral(" ")) + trimmed;
+        lines.append(trimmed);
     }
-    SayWithNextFocus(List1, said);
+    if (lines.size() > KeptLines) {
+        lines.remove(0, lines.size() - KeptLines);
+    }
+    reading = lines.size() - 1;
+    said += (said.isEmpty() ? QString() : QStringLiteral(" ")) +
+            QStringLiteral("Your health %1, opponent's health %2.").arg(Bar1->value()).arg(Bar2->value());
+    if (!firstTurnSaid) {
+        // The window is not yet shown: heard with the category list, after the screen's title.
+        firstTurnSaid = true;
+        SayWithNextFocus(List1, said);
+    } else {
+        Say(List1, said); // before the focus comes back to the category list
+    }
 }
 
 // Each bar is repainted once, after the move, and only when its value changed.
@@ -380,4 +486,9 @@ void hardcore::focusMoves() {
 }
 void hardcore::showMessage(const QString& text) {
     ShowMessage(text);
+    // The one message is "Not yet done" (no move chosen, or one not built): choosing another is next.
+    // Only for a move made by keys: a click leaves the focus where it was, as it always did.
+    if (movedByKeys) {
+        List2->setFocus(Qt::OtherFocusReason);
+    }
 }

@@ -8,6 +8,8 @@
 #include "screens/healthbar.h"
 #include "screens/logbox.h"
 
+#include <QStringList>
+
 #include <memory>
 
 class ClickLabel;
@@ -18,12 +20,14 @@ class QPushButton;
 
 // The match screen: a thin view over the match engine, which it owns with the match's dice. Escape
 // leaves it as "<-Leave Game" does. Each turn's start says to screen readers what happened since the
-// last one (the new commentary lines and both healths), once.
+// last one (the new commentary lines and both healths), once, before anything about the focus; keys
+// that did nothing re-read the commentary (ReadingKeys).
 class hardcore : public Screen, public MatchView {
     Q_OBJECT
 public:
     // The game's dice roll with the clock; tests pass dice that script every roll.
     explicit hardcore(std::unique_ptr<RandomSource> dice = std::make_unique<ClockRandom>());
+    ~hardcore() override;
 
     void Form_Load() override; // opens the match before the screen is first seen
     void List1_Click();
@@ -34,6 +38,16 @@ public:
     void Label4_Click();                   // "<-Leave Game" or Escape: closes the screen, then Main
 
     const MatchEngine& matchEngine() const { return engine; }
+
+    // The commentary's lines as they were said, oldest first (at most KeptLines), and the one the
+    // reading keys last read.
+    static constexpr qsizetype KeptLines = 200;
+    static const QString ReadingKeysHelp; // the screen's description until the first key
+    static const QString NoMoveChosen;    // said by "Do it!" with no move chosen
+    const QStringList& saidLines() const { return lines; }
+    void readLastLine();    // Alt+L
+    void readEarlierLine(); // Alt+Left
+    void readLaterLine();   // Alt+Right
 
     // MatchView
     void setCaption(const QString& caption) override;
@@ -65,6 +79,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ListBox* listBox(MatchList list) const; // List1 or List2
@@ -78,6 +93,13 @@ private:
     // which, without the drop-down being cleared and filled again in between.
     bool targetsUnselected = false;
     qsizetype logSaid = 0; // how much of the log has been said
+    bool firstTurnSaid = false;
+    bool movedByKeys = false; // the last press of "Do it!" or the move list was a key's
+    QObject* movesViewport = nullptr;
+    QStringList lines;
+    qsizetype reading = -1;
+    // The move list's description: after a pick its category and moves, else the chosen move.
+    void sayMoveListHelp(bool picked);
 
     std::unique_ptr<RandomSource> dice;
     MatchEngine engine;

@@ -1,17 +1,58 @@
 #include "screens/healthbar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHash>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 
+namespace {
+
+// What screen readers see of a bar: its name with the health, and no value of its own, so that a
+// new health is not reported apart ("97 percent"): each move's outcome already says both.
+class HealthAccessible : public QAccessibleWidget {
+public:
+    explicit HealthAccessible(HealthBar* bar) : QAccessibleWidget(bar, QAccessible::ProgressBar) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            auto* bar = static_cast<HealthBar*>(widget());
+            return QStringLiteral("%1 %2").arg(bar->accessibleName()).arg(bar->value());
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* HealthBarAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("HealthBar") && object && object->isWidgetType()) {
+        return new HealthAccessible(static_cast<HealthBar*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+HealthBar::HealthBar(QWidget* parent) : QProgressBar(parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(HealthBarAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 void HealthBar::SetHealth(int health) {
     if (health == value())
         return;
-    // The immediate repaint is what is left out; the value, its signal and the screen reader's news of
-    // it are QProgressBar's own.
+    // The immediate repaint is what is left out; the value and its signal are QProgressBar's own. So is
+    // its news of the value to screen readers, which it sends only while the bar is visible: none is
+    // sent (the move's outcome says both healths; a bar without a value to read would only have Qt
+    // warn of it).
+    const bool visible = testAttribute(Qt::WA_WState_Visible);
     setAttribute(Qt::WA_UpdatesDisabled);
+    setAttribute(Qt::WA_WState_Visible, false);
     setValue(health);
+    setAttribute(Qt::WA_WState_Visible, visible);
     setAttribute(Qt::WA_UpdatesDisabled, false);
     update();
 }

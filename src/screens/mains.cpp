@@ -2,6 +2,7 @@
 
 #include "app/messagebox.h"
 #include "app/programend.h"
+#include "app/unread.h"
 #include "roster/listednames.h"
 #include "roster/roster.h"
 #include "screens/about.h"
@@ -54,6 +55,10 @@ Mains::Mains()
     Label10 = new ClickLabel(this, QString(), TwipsRect(240, 1560, 1455, 495));
     Label11 = new ClickLabel(this, QString(), TwipsRect(240, 2760, 1455, 495));
     Label12 = new ClickLabel(this, QString(), TwipsRect(240, 3960, 1455, 495));
+    // The painted captions are read as the entries they lie on: flat review reads each entry once.
+    for (QLabel* caption : {Label4, Label5, Label6, Label7}) {
+        HideFromScreenReaders(caption);
+    }
     Label9->setAccessibleName(QStringLiteral("Match"));
     Label10->setAccessibleName(QStringLiteral("Editor"));
     Label11->setAccessibleName(QStringLiteral("About"));
@@ -137,6 +142,7 @@ void Mains::Label9_Click() {
         const bool nothingSaved = !roster.problem || roster.problem->kind == RosterProblem::Kind::Missing ||
                                   roster.problem->kind == RosterProblem::Kind::Empty;
         ShowMessage(NoWrestlersMessage(nothingSaved ? QString() : roster.problem->message));
+        Label10->setFocus(Qt::OtherFocusReason); // the Editor, which the message points to
         return;
     }
     SwitchScreen(this, new Match(std::move(roster)));

@@ -57,6 +57,8 @@ Match::Match(ListedRoster roster)
     label2->setBuddy(Combo2);
     label3->setBuddy(Combo3);
     label4->setBuddy(Combo4);
+    // The note is heard as the screen opens, after its title.
+    setAccessibleDescription(label5->text());
     NameControls({{Image1, "Image1"},
                   {shape1, "Shape1"},
                   {label1, "Label1"},

@@ -69,6 +69,9 @@ void KeepCaretStillOverLongTexts(const QList<QLineEdit*>& boxes) {
 
 } // namespace
 
+const QString wedit::ManagerNameOpens =
+    QStringLiteral("Mananger Name is open, before Mananger Style in the Tab order: Shift+Tab goes to it.");
+
 wedit::wedit() : Screen(QStringLiteral("Wrestler Editor"), TwipsSize(3405, 5625), Qt::black) {
     const QFont font = DesignFont("MS Sans Serif", 8.25, true);
     auto caption = [&](const char* name, const char* text, int x, int y, QWidget* buddy) {
@@ -137,8 +140,8 @@ wedit::wedit() : Screen(QStringLiteral("Wrestler Editor"), TwipsSize(3405, 5625)
     Text3->setAccessibleDescription(WeightHint);
     Text4->setAccessibleDescription(HeightHint);
     Text5->setAccessibleDescription(FinisherHint);
-    Text6->setAccessibleDescription(ManagerHint);
-    saved = new Announcer(this);
+    Text6->setAccessibleDescription(ManagerHint +
+                                    QStringLiteral(". Before Mananger Style in the Tab order."));
 
     const QList<QLineEdit*> boxes{Text1, Text2, Text3, Text4, Text5, Text6};
     for (QLineEdit* box : boxes) {
@@ -188,8 +191,14 @@ bool wedit::eventFilter(QObject* watched, QEvent* event) {
 
 void wedit::Combo4_Click() {
     const bool none = Combo4->currentText() == QLatin1String("None");
+    const bool opens = !none && !Text6->isEnabled();
     SetBaseColour(Text6, none ? LightGrey : QColor(255, 255, 255));
     Text6->setEnabled(!none);
+    // The name box lies below the style but comes before it in the keyboard order: a player on the
+    // style hears where it is.
+    if (opens && Combo4->hasFocus()) {
+        Say(Combo4, ManagerNameOpens);
+    }
 }
 
 void wedit::text1_GotFocus() {
@@ -232,7 +241,7 @@ void wedit::Command1_Click() {
     for (QLineEdit* box : {Text1, Text2, Text3, Text4, Text5, Text6}) {
         box->clear();
     }
-    saved->say(QStringLiteral("Wrestler saved.")); // heard, not seen
+    Say(Command1, QStringLiteral("Wrestler saved.")); // heard, not seen
 }
 
 void wedit::Command2_Click() {

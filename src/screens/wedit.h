@@ -2,7 +2,6 @@
 
 #include "app/screen.h"
 
-class Announcer;
 class Picture;
 class QComboBox;
 class QLabel;
@@ -28,6 +27,8 @@ public:
     void Command1_Click(); // Save Wrestler
     void Command2_Click(); // Back
 
+    static const QString ManagerNameOpens; // said when a style opens the manager-name box
+
     QLineEdit* Text1;  // name
     QLineEdit* Text2;  // abbreviation
     QLineEdit* Text3;  // weight
@@ -42,7 +43,6 @@ public:
     QPushButton* Command1;
     QPushButton* Command2;
     Picture* Image1;
-    Announcer* saved; // says "Wrestler saved."
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -48,8 +48,11 @@ keys Return
 box=$(e2e_wait_window "$E2E_MESSAGE")
 e2e_dismiss "$box"
 takes_keys "$menu" "the menu after the message box"
-# The menu has the keys again, and since a key was pressed, Match shows its mark. Tab moves it to
-# Editor; Enter opens that.
+# The menu has the keys again, with the focus on Editor, where the message sends the player; since a
+# key was pressed, it shows its mark. Shift+Tab and Tab move it; Enter opens Editor.
+expect_mark "$menu" 1 yes
+expect_mark "$menu" 0 no
+keys shift+Tab
 expect_mark "$menu" 0 yes
 keys Tab
 expect_mark "$menu" 1 yes

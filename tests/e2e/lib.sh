@@ -58,7 +58,7 @@ e2e_cleanup() {
         kill -TERM "$E2E_XVFB_PID" 2>/dev/null || true
         wait "$E2E_XVFB_PID" 2>/dev/null || true
     fi
-    rm -rf "$E2E_DIR"
+    [[ -n ${E2E_KEEP:-} ]] || rm -rf "$E2E_DIR"
     exit "$status"
 }
 trap e2e_cleanup EXIT

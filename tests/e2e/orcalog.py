@@ -12,6 +12,16 @@ speech; an utterance that holds a line break goes on over the following lines).
       utterance); prints those utterances. Exits 1 after <seconds> with what was heard.
   orcalog.py last <log>
       prints the last utterance
+  orcalog.py span <log> <from> [<to>]
+      prints the words of the utterances after the first <from> (up to the first <to>) and the seconds
+      they take at 175 words a minute
+  orcalog.py latency <log> <from> <phrase>
+      prints the seconds from the last utterance "return" (Orca's echo of the key) before the first
+      utterance after <from> that matches the phrase, to that utterance, by Orca's own clock, and the
+      words said between the two
+  orcalog.py keys <log> <from> <key>
+      for each press of the key after the first <from> utterances, the seconds from Orca's handling of
+      the press to the next utterance, by Orca's own clock, one a line
 """
 
 import re
@@ -20,10 +30,14 @@ import time
 
 MARK = " - SPEECH OUTPUT: '"
 # The voice Orca spoke with follows the closing quote: {'established': False}, or a fuller dict.
-END = re.compile(r"' ?\{.*\}\s*$")
+END = re.compile(r"' ?\[?\{.*\}\]?\s*$")
 
 
-def utterances(path):
+STAMP = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - ")
+
+
+def timed_utterances(path):
+    """The utterances, each with the time of day Orca logged it at (seconds), or None."""
     try:
         with open(path, encoding="utf-8", errors="replace") as log:
             text = log.read()
@@ -31,19 +45,47 @@ def utterances(path):
         return []
     said = []
     current = None
+    when = None
     for line in text.split("\n"):
         if current is None:
             at = line.find(MARK)
             if at < 0:
                 continue
+            stamp = STAMP.match(line)
+            when = (int(stamp[1]) * 3600 + int(stamp[2]) * 60 + float(stamp[3])) if stamp else None
             current = line[at + len(MARK):]
         else:
             current += "\n" + line
         end = END.search(current)
         if end:
-            said.append(current[: end.start()].strip())
+            said.append((when, current[: end.start()].strip()))
             current = None
-    return said  # an utterance still being written is left out
+    return said
+
+
+def key_latencies(path, start, key):
+    with open(path, encoding="utf-8", errors="replace") as log:
+        lines = log.read().split("\n")
+    seen = 0
+    pressed = None
+    header = f"vvvvv PROCESS ATSPI_KEY_PRESSED_EVENT: '{key}' "
+    latencies = []
+    for i, line in enumerate(lines):
+        if MARK in line:
+            seen += 1
+            stamp = STAMP.match(line)
+            if pressed is not None and stamp and seen > start:
+                latencies.append(int(stamp[1]) * 3600 + int(stamp[2]) * 60 + float(stamp[3]) - pressed)
+                pressed = None
+        elif line.startswith(header) and seen >= start and i + 1 < len(lines):
+            stamp = STAMP.match(lines[i + 1])
+            if stamp:
+                pressed = int(stamp[1]) * 3600 + int(stamp[2]) * 60 + float(stamp[3])
+    return latencies
+
+
+def utterances(path):
+    return [utterance for _, utterance in timed_utterances(path)]
 
 
 def matches(phrase, utterance):
@@ -69,6 +111,31 @@ def main(argv):
     elif len(argv) == 3 and argv[1] == "last":
         said = utterances(argv[2])
         print(said[-1] if said else "")
+    elif len(argv) in (4, 5) and argv[1] == "span":
+        said = utterances(argv[2])[int(argv[3]) : int(argv[4]) if len(argv) == 5 else None]
+        words = sum(len(utterance.split()) for utterance in said)
+        print(f"{words} {words * 60 / 175:.1f}")
+    elif len(argv) == 5 and argv[1] == "keys":
+        for latency in key_latencies(argv[2], int(argv[3]), argv[4]):
+            print(f"{latency:.3f}")
+    elif len(argv) == 5 and argv[1] == "latency":
+        said = timed_utterances(argv[2])
+        start = int(argv[3])
+        echo = None
+        between = 0
+        for i in range(len(said)):
+            when, utterance = said[i]
+            if i >= start and matches(argv[4], utterance):
+                if echo is None or when is None:
+                    break
+                print(f"{when - echo:.3f} {between}")
+                return 0
+            if utterance == "return":
+                echo, between = when, 0
+            else:
+                between += len(utterance.split())
+        print("orcalog: no such utterance after a return", file=sys.stderr)
+        return 1
     elif len(argv) >= 6 and argv[1] == "wait":
         path, start, seconds, phrases = argv[2], int(argv[3]), float(argv[4]), argv[5:]
         deadline = time.monotonic() + seconds

@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """Reads the game through AT-SPI, as a screen reader does (python3-pyatspi, on the session bus of the
-caller). Two checks:
+caller). Three checks:
 
   screenreader.py labels <game pid> <window title> <label>...
-      the window's labels in the accessibility tree carry exactly these texts (in any order)
+      the window's labels in the accessibility tree carry exactly these texts (in any order); a label
+      kept from screen readers (not visible to them) is not counted
+  screenreader.py buttons <game pid> <window title> <name>...
+      the window's push buttons carry exactly these names (in any order)
   screenreader.py announced <game pid> <text> <window> <x> <y> <away x> <away y>
       clicks x, y of the X window, then waits until a label of the game announces the new name <text>
       (an accessible-name change event), and finds that label in the tree with that name. The game
@@ -60,7 +63,14 @@ def window(app, title):
 
 
 def labels_of(node):
-    return [n.name for n in descendants(node) if n.getRole() == pyatspi.ROLE_LABEL]
+    """The labels a reader reads: a painted text kept from screen readers (a menu entry's caption,
+    which the entry says) is not visible to them."""
+    return [n.name for n in descendants(node)
+            if n.getRole() == pyatspi.ROLE_LABEL and n.getState().contains(pyatspi.STATE_VISIBLE)]
+
+
+def buttons_of(node):
+    return [n.name for n in descendants(node) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
 
 
 def check_labels(pid, title, expected):
@@ -68,6 +78,13 @@ def check_labels(pid, title, expected):
     if sorted(found) != sorted(expected):
         fail(f"the labels of \"{title}\" read {sorted(found)}, expected {sorted(expected)}")
     print(f"screenreader: \"{title}\" reads {len(found)} labels as shown")
+
+
+def check_buttons(pid, title, expected):
+    found = buttons_of(window(application(pid), title))
+    if sorted(found) != sorted(expected):
+        fail(f"the buttons of \"{title}\" read {sorted(found)}, expected {sorted(expected)}")
+    print(f"screenreader: \"{title}\" reads {len(found)} buttons as shown")
 
 
 def click(window, x, y):
@@ -117,6 +134,8 @@ def check_announced(pid, text, window, target, away):
 def main(argv):
     if len(argv) >= 4 and argv[1] == "labels":
         check_labels(int(argv[2]), argv[3], argv[4:])
+    elif len(argv) >= 4 and argv[1] == "buttons":
+        check_buttons(int(argv[2]), argv[3], argv[4:])
     elif len(argv) == 9 and argv[1] == "announced":
         check_announced(int(argv[2]), argv[3], argv[4], (argv[5], argv[6]), (argv[7], argv[8]))
     else:

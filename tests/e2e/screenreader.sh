@@ -21,12 +21,15 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 e2e_start_game
 
 menu=$(e2e_wait_window "$E2E_MENU")
+# The entries' captions are read as the entries they are painted on, once.
 reader labels "$E2E_GAME_PID" 'WinSkarnox: Gorvisk Edition - v0.666' \
-    WIN SKARNOX 'Gorvisk Edition' 'Created by: Skarn Gorvisk' Match Editor About Exit ||
+    WIN SKARNOX 'Gorvisk Edition' 'Created by: Skarn Gorvisk' ||
     e2e_fail "the menu does not read as shown"
+reader buttons "$E2E_GAME_PID" 'WinSkarnox: Gorvisk Edition - v0.666' Match Editor About Exit ||
+    e2e_fail "the menu's entries do not read as shown"
 
 credits=$(e2e_menu_to "$menu" About "$E2E_CREDITS")
-reader labels "$E2E_GAME_PID" Form1 WIN SKARNOX 'Gorvisk Edition' Programmer: '"Gorvisk" Skarn Gorvisk' \
+reader labels "$E2E_GAME_PID" 'About Skarnox' WIN SKARNOX 'Gorvisk Edition' Programmer: '"Gorvisk" Skarn Gorvisk' \
     Compiler/Tester: '"Torchy" Milo Brannock' 'Thanks to:' \
     'The Beta Testers (full list soon), Rusty Vell, Dana Okoro, the Ladder Crew, everyone on #skarnox, my family, friends, myself and you!' \
     'In Memory of:' 'Old Jonas Hale and Big Marta Rusk' HomePage: 'http://skarnox.example.org/' \

@@ -9,6 +9,7 @@
 #include "screens/mains.h"
 #include "screens/twips.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
@@ -122,8 +123,8 @@ TEST_F(MatchScreen, OpensWithThePanelListsBarsAndHeader) {
 }
 
 // Tab runs List1, do1, Combo1, List2, then on to List1 again, where the log would have sent it; Shift+Tab
-// on List1 stays there, as the log sent it back. The log never has the focus, so screen readers never
-// hear it; a click into it hands the focus to List1 too.
+// runs the other way, passing the log by to List2 (the log would have sent it straight back). The log
+// never has the focus, so screen readers never hear it; a click into it hands the focus to List1 too.
 TEST_F(MatchScreen, TabPassesTheLogByToTheCategories) {
     QList<QWidget*> focused;
     const auto watch =
@@ -133,8 +134,11 @@ TEST_F(MatchScreen, TabPassesTheLogByToTheCategories) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), order[i]) << "step " << i;
     }
-    QTest::keyClick(match->List1, Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), match->List1);
+    const QList<QWidget*> back{match->List2, match->Combo1, match->do1, match->List1, match->List2};
+    for (qsizetype i = 0; i < back.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), back[i]) << "back " << i;
+    }
     QObject::disconnect(watch);
     EXPECT_FALSE(focused.contains(match->text1));
 
@@ -145,7 +149,8 @@ TEST_F(MatchScreen, TabPassesTheLogByToTheCategories) {
 // Escape, wherever the focus is, leaves the match as "<-Leave Game" does; the screen says so to screen
 // readers.
 TEST_F(MatchScreen, EscapeLeavesTheMatchAsLeaveGameDoes) {
-    EXPECT_EQ(match->accessibleDescription(), QStringLiteral("Escape leaves the game."));
+    EXPECT_EQ(match->accessibleDescription(), hardcore::ReadingKeysHelp);
+    EXPECT_TRUE(hardcore::ReadingKeysHelp.startsWith(QStringLiteral("Escape leaves the game.")));
     for (const char* control : {"List1", "do1", "Combo1", "List2"}) {
         SCOPED_TRACE(control);
         auto* fight = open<hardcore>(std::make_unique<AlwaysHits>());
@@ -167,22 +172,26 @@ TEST_F(MatchScreen, EscapeLeavesTheMatchAsLeaveGameDoes) {
 }
 
 // The start of each turn says, once, what happened since the last: the new commentary lines (at the
-// first turn the opening lines), then both healths by name.
+// first turn the opening lines), then both healths by name. The first turn's is heard with the category
+// list, after the screen's title; every later one before the focus comes back to the list, so that it
+// comes first.
 TEST_F(MatchScreen, EachTurnSaysItsLinesAndBothHealthsOnce) {
     QStringList said;
     SetAnnouncementHookForTesting([&](const QString& message) { said.append(message); });
-    const auto saidAtTurn = [&] {
+    const auto saidAtTurn = [&](bool first) {
         EXPECT_EQ(said.size(), 1);
         const QString message = said.value(0);
         said.clear();
-        // Qt 6.4 on AT-SPI: the category list, which has the focus, carries it as its description.
-        EXPECT_EQ(match->List1->accessibleDescription(), SendsAnnouncementEvents ? QString() : message);
+        // Qt 6.4 on AT-SPI: at the first turn the category list, which has the focus, carries it as its
+        // description.
+        EXPECT_EQ(match->List1->accessibleDescription(),
+                  SendsAnnouncementEvents || !first ? QString() : message);
         return message;
     };
     // The screen was opened before the hook listened: open another one.
     match = open<hardcore>(std::make_unique<AlwaysHits>());
     Activate(match);
-    EXPECT_EQ(saidAtTurn(),
+    EXPECT_EQ(saidAtTurn(true),
               QStringLiteral("Exploding Barbed Wire Ladder Deathmatch: <b>Rex</b> vs Bull Varga. "
                              "The Match starts! Your health 100, opponent's health 100."));
     // Said once: the focus leaving the list takes it away.
@@ -198,7 +207,7 @@ TEST_F(MatchScreen, EachTurnSaysItsLinesAndBothHealthsOnce) {
         theirs -= 3;
         EXPECT_EQ(match->Bar2->value(), theirs);
         EXPECT_EQ(QApplication::focusWidget(), match->List1);
-        EXPECT_EQ(saidAtTurn(),
+        EXPECT_EQ(saidAtTurn(false),
                   QStringLiteral("<i>R</i> Slaps Bull. Your health 100, opponent's health %1.").arg(theirs));
     }
 }
@@ -422,4 +431,118 @@ TEST_F(MatchScreen, TheRightHandEndOfLeaveGameLeaves) {
     QTest::mouseClick(match->windowHandle(), Qt::LeftButton, {}, QPoint(face.right() - 1, face.center().y()));
     EXPECT_NE(shown<Mains>(), nullptr);
     EXPECT_TRUE(left.isNull() || !left->isVisible());
+}
+
+// The commentary is re-read without leaving the panel: Alt+L says the last line again, Alt+Left and
+// Alt+Right step back and forward through the lines before it, past the clearing of a full log; the
+// focus stays where it is.
+TEST_F(MatchScreen, ReadingKeysSayTheCommentaryAgain) {
+    for (int move = 0; move < 22; ++move) { // the log is cleared at its 20th line
+        choose("Strike", "Slap");
+        QTest::mouseClick(match->do1, Qt::LeftButton);
+    }
+    const QStringList& lines = match->saidLines();
+    ASSERT_EQ(lines.size(), 3 + 22); // the three opening lines and one a move
+    EXPECT_EQ(lines.first(), QStringLiteral("Exploding Barbed Wire Ladder Deathmatch:"));
+    EXPECT_EQ(lines.last(), QStringLiteral("<i>R</i> Slaps Bull."));
+    QStringList said;
+    SetAnnouncementHookForTesting([&](const QString& message) { said.append(message); });
+    match->Combo1->setFocus(Qt::TabFocusReason);
+    const auto keys = [&](std::initializer_list<QKeyCombination> pressed) {
+        said.clear();
+        for (QKeyCombination key : pressed) {
+            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        }
+        EXPECT_EQ(QApplication::focusWidget(), match->Combo1);
+        return said;
+    };
+    EXPECT_EQ(keys({Qt::ALT | Qt::Key_L}), QStringList{lines.last()});
+    EXPECT_EQ(keys({Qt::ALT | Qt::Key_Right}), QStringList{"No later line."});
+    EXPECT_EQ(keys({Qt::ALT | Qt::Key_Left, Qt::ALT | Qt::Key_Left, Qt::ALT | Qt::Key_Left}),
+              (QStringList{lines[lines.size() - 2], lines[lines.size() - 3], lines[lines.size() - 4]}));
+    EXPECT_EQ(keys({Qt::ALT | Qt::Key_Right}), QStringList{lines[lines.size() - 3]});
+    EXPECT_EQ(keys({Qt::ALT | Qt::Key_L, Qt::ALT | Qt::Key_Left}),
+              (QStringList{lines.last(), lines[lines.size() - 2]}));
+    for (int i = 0; i < 30; ++i) {
+        keys({Qt::ALT | Qt::Key_Left});
+    }
+    EXPECT_EQ(keys({Qt::ALT | Qt::Key_Left}), QStringList{"No earlier line."});
+    EXPECT_EQ(keys({Qt::ALT | Qt::Key_Right}), QStringList{lines[1]});
+    // A new turn starts the stepping again from its line.
+    choose("Strike", "Slap");
+    QTest::mouseClick(match->do1, Qt::LeftButton);
+    match->Combo1->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(keys({Qt::ALT | Qt::Key_Left}), QStringList{lines[lines.size() - 2]});
+}
+
+// The keys are told once, with "Escape leaves the game", as the match opens: the first key takes the
+// screen's description away.
+TEST_F(MatchScreen, TheReadingKeysAreToldOnce) {
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(match)->text(QAccessible::Description),
+              hardcore::ReadingKeysHelp);
+    QTest::keyClick(match->List1, Qt::Key_Tab);
+    EXPECT_TRUE(match->accessibleDescription().isEmpty());
+}
+
+// A pick says the category, its number of moves and the move that is current; the move list, when the
+// focus comes back to it, says the chosen move; "Do it!" without a move says so before its box, which
+// is the same as for a move not done yet. After the box, a move made by keys goes on in the move list.
+TEST_F(MatchScreen, PicksAndMovesAreNamedToScreenReaders) {
+    struct Case {
+        const char* category;
+        const char* heard;
+    };
+    const Case cases[] = {{"Strike", "Strike: 9 moves. Slap."},
+                          {"Hold", "Hold: 11 moves. Fireman's Carry."},
+                          {"Run", "Run: 4 moves. Clothesline."},
+                          {"Finisher", "Finisher: 1 move. Torch Drop."},
+                          {"Other", "Other: 3 moves. Call Outside Interference*."}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.category);
+        match->List1->setFocus(Qt::TabFocusReason);
+        match->List1->setCurrentItem(
+            match->List1->findItems(QString::fromLatin1(each.category), Qt::MatchExactly).first());
+        EXPECT_EQ(QApplication::focusWidget(), match->List2);
+        EXPECT_EQ(match->List2->accessibleDescription(), QString::fromLatin1(each.heard));
+    }
+    QTest::keyClick(match->List2, Qt::Key_Down);
+    EXPECT_EQ(match->List2->accessibleDescription(), QStringLiteral("Call Outside Interference*."));
+
+    QStringList said;
+    SetAnnouncementHookForTesting([&](const QString& message) { said.append(message); });
+    match->List1->setCurrentItem(match->List1->item(0));
+    match->do1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(match->do1, Qt::Key_Return);
+    EXPECT_EQ(said, QStringList{hardcore::NoMoveChosen});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Not yet done"));
+    EXPECT_EQ(QApplication::focusWidget(), match->List2);
+    // A move not done yet: the same box, nothing said before it.
+    said.clear();
+    choose("Other", "Take the Chair*");
+    match->do1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(match->do1, Qt::Key_Space);
+    EXPECT_TRUE(said.isEmpty());
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1].text, QStringLiteral("Not yet done"));
+    EXPECT_EQ(QApplication::focusWidget(), match->List2);
+    // By the mouse the focus stays on the button, as ever.
+    QTest::mouseClick(match->do1, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), match->do1);
+}
+
+// The bars are read as whose health they show, with it, and report no new value of their own (the
+// outcome says both healths): with no value to read, Qt's AT-SPI bridge passes no change of it on.
+TEST_F(MatchScreen, TheBarsAreNamedAndSilent) {
+    choose("Strike", "Slap");
+    QTest::mouseClick(match->do1, Qt::LeftButton);
+    EXPECT_EQ(match->Bar2->value(), 97);
+    QAccessibleInterface* bar1 = QAccessible::queryAccessibleInterface(match->Bar1);
+    QAccessibleInterface* bar2 = QAccessible::queryAccessibleInterface(match->Bar2);
+    EXPECT_EQ(bar1->text(QAccessible::Name), QStringLiteral("Your health 100"));
+    EXPECT_EQ(bar2->text(QAccessible::Name), QStringLiteral("Opponent's health 97"));
+    EXPECT_EQ(bar2->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(bar1->valueInterface(), nullptr);
+    EXPECT_EQ(bar2->valueInterface(), nullptr);
 }

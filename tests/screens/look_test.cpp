@@ -1,5 +1,7 @@
 #include "screentest.h"
 
+#include <algorithm>
+
 #include "roster/roster.h"
 #include "screens/about.h"
 #include "screens/clicklabel.h"
@@ -100,8 +102,16 @@ TEST_F(Look, EveryLabelReadsAsTheTextShown) {
         ShowScreen(shown);
         Activate(shown); // the editor shows its first hint
         const QList<QLabel*> labels = shown->findChildren<QLabel*>();
+        const QList<ClickLabel*> areas = shown->findChildren<ClickLabel*>();
         for (QLabel* label : labels) {
             SCOPED_TRACE(label->objectName().toStdString());
+            // A caption painted on a menu entry is not read apart: the entry says it.
+            if (QAccessible::queryAccessibleInterface(label)->state().invisible) {
+                EXPECT_TRUE(std::any_of(areas.begin(), areas.end(), [&](ClickLabel* area) {
+                    return area->geometry().contains(label->geometry()) && name(area) == label->text();
+                }));
+                continue;
+            }
             EXPECT_EQ(name(label), label->text());
         }
         for (ClickLabel* area : shown->findChildren<ClickLabel*>()) {

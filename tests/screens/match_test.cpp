@@ -2,15 +2,18 @@
 
 #include "roster/roster.h"
 #include "roster/showntext.h"
+#include "screens/announcer.h"
 #include "screens/clicklabel.h"
 #include "screens/hardcore.h"
 #include "screens/mains.h"
 #include "screens/match.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -261,4 +264,103 @@ TEST_F(MatchSetup, OkAfterTheRosterChangedReturnsToTheMenu) {
         FinishHandlers();
     }
     EXPECT_TRUE(ends.isEmpty());
+}
+
+// A closed drop-down says each new value as the keys change it (Qt 6.4 on AT-SPI says nothing of its
+// own), on every drop-down of the screen; a value set while the list has no focus is not said.
+TEST_F(MatchSetup, AClosedDropDownSaysEachNewValue) {
+    writeRoster(Record(QStringLiteral("Ace")) + Record(QStringLiteral("Bull")) +
+                Record(QStringLiteral("Cy")));
+    Match* setup = fromMenu();
+    ASSERT_NE(setup, nullptr);
+    Activate(setup);
+    QStringList said;
+    SetAnnouncementHookForTesting([&](const QString& message) { said.append(message); });
+    setup->Combo3->setCurrentIndex(2);
+    EXPECT_TRUE(said.isEmpty());
+    struct Case {
+        QComboBox* list;
+        QStringList heard; // after Down, Down, End, Home
+    };
+    const Case cases[] = {
+        {setup->Combo1, {"Bull", "Cy", "Ace"}},
+        {setup->Combo2, {"Cy", "Ace"}},
+        {setup->Combo3, {"Exploding Cage", "Eletrified Cage", "Scafold", "Barbed Wire"}},
+        {setup->Combo4, {"Submission Only", "First Blood", "I Quit", "Normal(Pin/Submission)"}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.list->objectName().toStdString());
+        each.list->setFocus(Qt::TabFocusReason);
+        said.clear();
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_End, Qt::Key_Home}) {
+            QTest::keyClick(each.list, key);
+        }
+        EXPECT_FALSE(each.list->view()->isVisible());
+        EXPECT_EQ(said, each.heard);
+    }
+}
+
+// What screen readers receive of a said value (Qt 6.4 on AT-SPI): an object of the notification role,
+// named by the value, appears in a status bar of the window (which Orca speaks without the role), one
+// object for each message, so that a reader late to read one still reads its own. (Offscreen, Qt has no
+// accessibility bridge and sends no events: what Orca makes of them is tests/e2e/orca.sh's.)
+TEST_F(MatchSetup, ASaidValueAppearsAsANotificationInAStatusBar) {
+    if constexpr (SendsAnnouncementEvents) {
+        GTEST_SKIP() << "this build sends announcement events";
+    }
+    writeRoster(Record(QStringLiteral("Ace")) + Record(QStringLiteral("Bull")) +
+                Record(QStringLiteral("Cy")));
+    Match* setup = fromMenu();
+    ASSERT_NE(setup, nullptr);
+    Activate(setup);
+    setup->Combo1->setFocus(Qt::TabFocusReason);
+    const QImage before = setup->grab().toImage();
+    QTest::keyClick(setup->Combo1, Qt::Key_Down);
+    QTest::keyClick(setup->Combo1, Qt::Key_Down);
+    const QList<Announcer*> said = setup->findChildren<Announcer*>();
+    ASSERT_EQ(said.size(), 2);
+    const QString names[] = {QStringLiteral("Bull"), QStringLiteral("Cy")};
+    for (qsizetype i = 0; i < said.size(); ++i) {
+        QAccessibleInterface* message = QAccessible::queryAccessibleInterface(said[i]);
+        EXPECT_EQ(message->text(QAccessible::Name), names[i]);
+        EXPECT_EQ(message->role(), QAccessible::Notification);
+        ASSERT_NE(message->parent(), nullptr);
+        EXPECT_EQ(message->parent()->role(), QAccessible::StatusBar);
+        EXPECT_TRUE(said[i]->size().isEmpty());
+        EXPECT_TRUE(said[i]->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+    EXPECT_FALSE(said[0]->isVisible()); // hidden again, and still there to be read
+    EXPECT_TRUE(said[1]->isVisible());
+    // Nothing of it is seen: back on the first value, the screen is drawn as before.
+    setup->Combo1->setCurrentIndex(0);
+    EXPECT_EQ(setup->grab().toImage(), before);
+}
+
+// Typing the start of a name on the closed drop-down finds it, as in the open list: the letters typed
+// in quick succession make one search.
+TEST_F(MatchSetup, TypingTheStartOfANameFindsItOnTheClosedList) {
+    writeRoster(Record(QStringLiteral("Ace")) + Record(QStringLiteral("Bull")) +
+                Record(QStringLiteral("Big Kegger")) + Record(QStringLiteral("Bison")));
+    Match* setup = fromMenu();
+    ASSERT_NE(setup, nullptr);
+    Activate(setup);
+    setup->Combo1->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(setup->Combo1, QStringLiteral("bis"));
+    EXPECT_EQ(setup->Combo1->currentText(), QStringLiteral("Bison"));
+    EXPECT_FALSE(setup->Combo1->view()->isVisible());
+    QTest::keyClicks(setup->Combo1, QStringLiteral("bu"), Qt::NoModifier,
+                     2 * QApplication::keyboardInputInterval());
+    EXPECT_EQ(setup->Combo1->currentText(), QStringLiteral("Bull")); // a new search after a pause
+}
+
+// The note that the match type and gimmick change nothing is heard as the screen opens.
+TEST_F(MatchSetup, TheNoteIsHeardWithTheScreen) {
+    writeRoster(Record(QStringLiteral("Ace")) + Record(QStringLiteral("Bull")));
+    Match* setup = fromMenu();
+    ASSERT_NE(setup, nullptr);
+    auto* note = setup->findChild<QLabel*>(QStringLiteral("Label5"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(setup)->text(QAccessible::Description), note->text());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(setup)->role(), QAccessible::Window);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(setup)->text(QAccessible::Name), QStringLiteral("Match"));
 }

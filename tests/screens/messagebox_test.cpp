@@ -1,6 +1,7 @@
 #include "app/messagebox.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -63,7 +64,8 @@ TEST(MessageBox, ALongPathWrapsInsideABoxOfReasonableWidth) {
 }
 
 // A screen reader that misses the box's own announcement (the key that opened it let go late) still
-// reads the whole text with the button that has the focus, without the places to break.
+// reads the whole text with the button that has the focus, without the places to break; the drawn
+// text is kept from screen readers, so that one that does not miss it hears the text once too.
 TEST(MessageBox, TheFocusedButtonCarriesTheWholeText) {
     const QString text = QStringLiteral("The roster C:\\Users\\player\\AppData\\Local\\SkarnoxGames\\wrs.dat "
                                         "is in use by another program.");
@@ -74,5 +76,12 @@ TEST(MessageBox, TheFocusedButtonCarriesTheWholeText) {
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(box->focusWidget(), ok);
     EXPECT_EQ(ok->accessibleDescription(), text);
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().contains(QChar(u'\u200b'))); // drawn with its places to break
+    QAccessibleInterface* drawn = QAccessible::queryAccessibleInterface(label);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_TRUE(drawn->state().invisible);
+    EXPECT_TRUE(drawn->text(QAccessible::Name).isEmpty());
     box->close();
 }

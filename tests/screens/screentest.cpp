@@ -92,8 +92,7 @@ QColor PixelAt(QWidget* widget, QPoint position) {
 void Activate(QWidget* screen) {
     screen->activateWindow();
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-    // Qt 6.4's offscreen platform activates no window by itself (later Qts do, and deprecate this).
-    QApplication::setActiveWindow(screen);
+    QApplication::setActiveWindow(screen); // later Qt activates it through activateWindow() alone
 #endif
     EXPECT_TRUE(QTest::qWaitForWindowActive(screen));
 }

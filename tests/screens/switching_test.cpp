@@ -222,7 +222,8 @@ TEST_F(Switching, MessageBoxShowsPlainTextUnderTheProgramTitle) {
 }
 
 // Once a real box has gone, the screen it lay over is the active window again, keys and all, with or
-// without a window manager to see to it (Match on the menu with no wrestlers, Enter on the box).
+// without a window manager to see to it (Match on the menu with no wrestlers, Enter on the box), and the
+// focus on the Editor, where the message sends the player.
 TEST_F(Switching, AfterAMessageBoxTheScreenBeneathIsActiveAgain) {
     SetMessageSinkForTesting({});
     auto* menu = new Mains;
@@ -240,7 +241,7 @@ TEST_F(Switching, AfterAMessageBoxTheScreenBeneathIsActiveAgain) {
     EXPECT_TRUE(seen);
     EXPECT_TRUE(QTest::qWaitForWindowActive(menu, 1000));
     EXPECT_EQ(QApplication::activeWindow(), menu);
-    EXPECT_EQ(QApplication::focusWidget(), menu->Label9);
+    EXPECT_EQ(QApplication::focusWidget(), menu->Label10);
 }
 
 // A message may quote a roster text of any length: each of its lines shows at most the limit, so a

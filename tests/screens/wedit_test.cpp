@@ -65,15 +65,19 @@ TEST_F(Editor, EachTextBoxShowsItsHintWhenFocused) {
 }
 
 // Screen readers speak each box's hint with the box, as its description; the label shows it as ever.
+// The manager-name box says too where it is in the keyboard order, which is not where it lies.
 TEST_F(Editor, EachTextBoxCarriesItsHintForScreenReaders) {
     editor->Combo4->setCurrentIndex(1); // opens the manager-name box
     for (QLineEdit* box :
          {editor->Text1, editor->Text2, editor->Text3, editor->Text4, editor->Text5, editor->Text6}) {
         box->setFocus(Qt::TabFocusReason);
-        EXPECT_FALSE(box->accessibleDescription().isEmpty());
-        EXPECT_EQ(box->accessibleDescription(), editor->t->text());
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description),
-                  editor->t->text());
+        const QString heard =
+            box == editor->Text6
+                ? editor->t->text() + QStringLiteral(". Before Mananger Style in the Tab order.")
+                : editor->t->text();
+        EXPECT_FALSE(editor->t->text().isEmpty());
+        EXPECT_EQ(box->accessibleDescription(), heard);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description), heard);
     }
 }
 
