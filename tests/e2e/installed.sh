@@ -80,7 +80,8 @@ if [[ $E2E_CASE == tarball ]]; then
     # Debian's libGL comes with Mesa, whose LLVM needs libxml2, which needs ICU: ICU is taken out
     # again (nothing of the base loads it unless a program draws with OpenGL), so the game can only be
     # using its own.
-    icu=$(chroot_run dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' 'libicu[0-9]*' | awk '$1 == "ii" {print $2}')
+    # (Debian 13's base brings no ICU along: then there is none to take out.)
+    icu=$(chroot_run dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' 'libicu[0-9]*' 2>/dev/null | awk '$1 == "ii" {print $2}' || true)
     # shellcheck disable=SC2086 # one word per package
     [[ -z $icu ]] || chroot_run dpkg --remove --force-depends $icu >>"$(root_of /root/apt.log)" 2>&1 ||
         e2e_fail "could not take ICU ($icu) out of the fresh system"
