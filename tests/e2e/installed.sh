@@ -160,7 +160,7 @@ if [[ $E2E_CASE == tarball ]]; then
     for library in $outside; do
         case $library in
         ld-linux-x86-64.so* | libc.so | libm.so | libgcc_s.so | libstdc++.so | libX11.so | libX11-xcb.so | libxcb.so | libXau.so | libXdmcp.so | libbsd.so | libmd.so | libfontconfig.so | \
-            libfreetype.so | libexpat.so | libpng16.so | libz.so | libbrotli*.so) ;;
+            libfreetype.so | libexpat.so | libpng16.so | libz.so | libbrotli*.so | libbz2.so) ;; # libbz2: FreeType's on Debian 13
         *) e2e_fail "the game loaded $library from outside its folder and the desktop's base" ;;
         esac
     done
