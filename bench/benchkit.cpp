@@ -72,7 +72,7 @@ public:
         for (const Run& run : runs) {
             if (DidNotRun(run))
                 continue;
-            // Keyed by name and arguments alone ("ReadRosterNames/1000"), without "/real_time".
+            // Keyed by name and arguments alone ("ReadListedNames/1000"), without "/real_time".
             std::string name = run.run_name.function_name;
             if (!run.run_name.args.empty())
                 name += "/" + run.run_name.args;

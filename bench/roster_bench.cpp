@@ -1,6 +1,7 @@
 // The roster's two readers on big rosters, next to `sed | sort -f` over the same file in the same run.
 #include "benchkit.h"
 
+#include "roster/listednames.h"
 #include "roster/roster.h"
 
 #include <QFileInfo>
@@ -11,13 +12,13 @@ void UseRoster(const BigRoster& roster) {
     SetRosterFolderForTesting(QFileInfo(roster.path).path());
 }
 
-void ReadRosterNamesBench(benchmark::State& state) {
+void ReadListedNamesBench(benchmark::State& state) {
     const BigRoster& roster = CachedRoster(static_cast<int>(state.range(0)));
     UseRoster(roster);
     for (auto _ : state) {
-        RosterNames read = ReadRosterNames();
+        ListedRoster read = ReadListedNames();
         if (read.names.size() != state.range(0)) {
-            state.SkipWithError("ReadRosterNames did not read every record");
+            state.SkipWithError("ReadListedNames did not read every record");
             break;
         }
         benchmark::DoNotOptimize(read);
@@ -43,7 +44,7 @@ void LoadLastParticipant(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     RegisterSortBaseline();
-    auto* names = benchmark::RegisterBenchmark("ReadRosterNames", ReadRosterNamesBench);
+    auto* names = benchmark::RegisterBenchmark("ReadListedNames", ReadListedNamesBench);
     auto* last = benchmark::RegisterBenchmark("LoadParticipantLast", LoadLastParticipant);
     for (int n : rosterSizes) {
         names->Arg(n);
@@ -56,11 +57,11 @@ int main(int argc, char** argv) {
     return RunBenchmarksWithRatios(
         argc, argv,
         {
-            {"ReadRosterNames / sort -f, 100,000", "ReadRosterNames/100000", "SortBaseline/100000", 0},
+            {"ReadListedNames / sort -f, 100,000", "ReadListedNames/100000", "SortBaseline/100000", 0},
             {"LoadParticipant(last) / sort -f, 100,000", "LoadParticipantLast/100000", "SortBaseline/100000",
              0},
-            {"ReadRosterNames 1,000,000 / 100,000 (n log n)", "ReadRosterNames/1000000",
-             "ReadRosterNames/100000", growth},
+            {"ReadListedNames 1,000,000 / 100,000 (n log n)", "ReadListedNames/1000000",
+             "ReadListedNames/100000", growth},
             {"LoadParticipant 1,000,000 / 100,000 (n log n)", "LoadParticipantLast/1000000",
              "LoadParticipantLast/100000", growth},
             {"sort -f 1,000,000 / 100,000", "SortBaseline/1000000", "SortBaseline/100000", 0},

@@ -13,6 +13,8 @@
 #   iconengines/, imageformats/  Qt Svg's plugins, which draw the window's icon from its SVG
 #   qt.conf                      Qt finds its plugins here, never in the system's Qt
 #   licenses/<package>.txt       the Debian copyright file of every package a library came from
+#   licenses/common-licenses/    every licence text those files name from /usr/share/common-licenses
+#   licenses/SOURCES.txt         each LGPL library's source package, version and where to get it
 # The libraries find each other through the game's RPATH: it is a DT_RPATH (not a RUNPATH), which the
 # loader also uses for the libraries' own dependencies, and none of Debian's libraries has a RUNPATH.
 set -euo pipefail
@@ -87,11 +89,48 @@ for file in "${bundled[@]}" "${plugins[@]/#/$qt_plugins/}"; do
     owner=$(dpkg -S "$real" 2>/dev/null || dpkg -S "$file" 2>/dev/null || dpkg -S "${real#/usr}" 2>/dev/null || true)
     owner=${owner%%:*}
     [[ -n $owner ]] || fail "no Debian package owns $file"
-    packages[$owner]=1
+    packages[$owner]+=" $(basename "$file")"
 done
-for package in "${!packages[@]}"; do
+# A copyright file sends the reader to /usr/share/common-licenses, which only Debian-based systems have:
+# the texts it names are carried in licenses/common-licenses/, and the copies point there.
+common=/usr/share/common-licenses
+mkdir -p "$folder/licenses/common-licenses"
+mapfile -t sorted < <(printf '%s\n' "${!packages[@]}" | sort)
+for package in "${sorted[@]}"; do
     copyright=/usr/share/doc/$package/copyright
     [[ -f $copyright ]] || fail "$package has no $copyright"
-    cp -L "$copyright" "$folder/licenses/$package.txt"
+    sed "s|$common/|licenses/common-licenses/|g" "$copyright" >"$folder/licenses/$package.txt"
+    # Names after the folder, alone or in braces ({MPL-1.1,GPL-2}), a sentence's full stop left out.
+    for name in $(grep -o "$common/[{A-Za-z0-9.+_,-]*" "$copyright" | sed -e "s|$common/||" -e 's/[.]*$//' -e 's/[{}]//g' | tr , ' '); do
+        [[ -f $common/$name ]] || fail "$package's copyright names $common/$name, which this system does not have"
+        cp -L "$common/$name" "$folder/licenses/common-licenses/$name"
+    done
 done
-echo "bundle-libraries.sh: ${#bundled[@]} libraries and ${#plugins[@]} plugins from ${#packages[@]} packages"
+
+# For each library under the GNU LGPL (or the older Library GPL): the Debian source package it is built
+# from, unchanged, its version, and where its source is to be had; and the written offer of it.
+maintainer=$(sed -n 's/^Maintainer: *//p' "$here/../debian/control")
+{
+    echo "The source of the libraries under the GNU Lesser (or Library) General Public License in this folder"
+    echo
+    echo "Each library listed below is carried as Debian 12 builds it, unchanged. Its complete corresponding"
+    echo "source is the Debian source package named with it, at that version, which Debian's archive keeps"
+    echo "for good at the address given (snapshot.debian.org), and which on a Debian system"
+    echo "'apt-get source <package>=<version>' fetches. The licence texts are in licenses/common-licenses/."
+    echo
+    echo "Written offer: for at least three years from the day this archive was made, and for as long as it"
+    echo "is offered, its makers will give anyone who asks the complete corresponding source of each of"
+    echo "these libraries, on a medium customarily used for software interchange, for no more than the cost"
+    echo "of making and sending it. Ask $maintainer."
+    for package in "${sorted[@]}"; do
+        grep -Eqi 'LGPL|Lesser General Public|Library General Public' "/usr/share/doc/$package/copyright" || continue
+        IFS=$'\t' read -r source version < <(dpkg-query -W -f='${source:Package}\t${source:Version}\n' "$package")
+        echo
+        echo "$(echo ${packages[$package]} | tr ' ' '\n' | sort -u | tr '\n' ' ')(Debian package $package)"
+        echo "  source package: $source, version $version"
+        echo "  https://snapshot.debian.org/package/$source/$(sed -e 's/:/%3A/g' -e 's/+/%2B/g' <<<"$version")/"
+        echo "  apt-get source $source=$version"
+    done
+} >"$folder/licenses/SOURCES.txt"
+echo "bundle-libraries.sh: ${#bundled[@]} libraries and ${#plugins[@]} plugins from ${#packages[@]} packages," \
+    "$(ls "$folder/licenses/common-licenses" | wc -l) licence texts, $(grep -c '^  source package:' "$folder/licenses/SOURCES.txt") LGPL sources named"

@@ -23,8 +23,25 @@ done
 # Read whole before grep looks: grep -q stops at the first match, and objdump, cut off, would fail the pipe.
 grep -Eq '^ +RPATH +\$ORIGIN/lib$' <<<"$(objdump -p "$folder/skarnox.bin")" || fail "the game's RPATH is not \$ORIGIN/lib"
 [[ $(find "$folder/licenses" -name '*.txt' | wc -l) -gt 0 ]] || fail "no licences in licenses/"
+# The licences stand on their own: no pointer to a system's /usr/share/common-licenses, every text they
+# name carried as a regular file, and each LGPL library's source named.
+! grep -rl /usr/share/common-licenses "$folder/licenses" || fail "these licences point into /usr/share/common-licenses"
+for name in $(grep -oh 'licenses/common-licenses/[{A-Za-z0-9.+_,-]*' "$folder"/licenses/*.txt | sed -e 's|.*/||' -e 's/[.]*$//' -e 's/[{}]//g' | tr , ' ' | sort -u); do
+    [[ -f $folder/licenses/common-licenses/$name && ! -L $folder/licenses/common-licenses/$name ]] ||
+        fail "licenses/common-licenses/$name is named but not carried as a regular file"
+done
+for copyright in "$folder"/licenses/*.txt; do
+    package=$(basename "$copyright" .txt)
+    [[ $package == SOURCES ]] && continue
+    if grep -Eqi 'LGPL|Lesser General Public|Library General Public' "$copyright"; then
+        grep -q "(Debian package $package)" "$folder/licenses/SOURCES.txt" || fail "licenses/SOURCES.txt does not name $package's source"
+    fi
+done
 
 mapfile -t system < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$here/system-libraries.txt")
+# Looked up in a table: a pipe into grep -q could break and, under pipefail, fail the lookup by chance.
+declare -A is_system=()
+for name in "${system[@]}"; do is_system[$name]=1; done
 binaries=()
 while IFS= read -r -d '' file; do
     [[ $(head -c 4 "$file" | od -An -c | tr -d ' ') == 177ELF ]] && binaries+=("$file")
@@ -41,7 +58,7 @@ for binary in "${binaries[@]}"; do
     done < <(LD_LIBRARY_PATH=$folder/lib ldd "$binary" 2>/dev/null)
     while read -r name; do
         path=${found[$name]:-not}
-        if printf '%s\n' "${system[@]}" | grep -qxF "$name"; then
+        if [[ -n ${is_system[$name]:-} ]]; then
             [[ -e $folder/lib/$name ]] && problems+=("the desktop's own $name is in lib/")
         elif [[ $path == "not" ]]; then
             problems+=("${binary#"$folder"/} needs $name, which is nowhere")

@@ -26,6 +26,6 @@ cmake --build build --target "${host_tools[@]}"
 
 "$qt/bin/qt-cmake" -S . -B build-windows -G Ninja \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DSKARNOX_WERROR=$werror \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=$werror \
     -DSKARNOX_HOST_BUILD="$PWD/build" "$@" >/dev/null
 cmake --build build-windows -j "$(nproc)"

@@ -18,8 +18,21 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh build release
 step() { printf '\n== %s\n' "$*"; }
 
+# Every time the archive holds (its files', gzip's, the resources rcc embeds) is the commit's, unless
+# SOURCE_DATE_EPOCH says otherwise: one commit gives the same bytes wherever and whenever it is built.
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]] && git rev-parse --git-dir >/dev/null 2>&1; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH
+fi
+
 step "build (build-release/)"
 cmake --preset release >/dev/null
+# rcc writes that time into the resources, and a build tree runs it again only when a resource changes:
+# for another time, its output goes, so it is made again.
+if [[ $(cat build-release/source-date-epoch 2>/dev/null) != "${SOURCE_DATE_EPOCH:-}" ]]; then
+    find build-release -path '*/.rcc/*' -name 'qrc_*.cpp' -delete
+    echo "${SOURCE_DATE_EPOCH:-}" >build-release/source-date-epoch
+fi
 cmake --build --preset release -j "$(nproc)"
 
 step "pack"
@@ -80,5 +93,10 @@ fi
 
 step "an update unpacked over an older folder"
 bash packaging/check-update.sh "$archive" assets/wrs.dat
+
+# Which commit this was built from (with "+changes" when the tree had some), for scripts/reproducible.sh.
+if git rev-parse --git-dir >/dev/null 2>&1; then
+    echo "$(git rev-parse HEAD)$([[ -n $(git status --porcelain --untracked-files=no) ]] && echo +changes)" >build-release/built-from
+fi
 
 step "done: $archive ($(du -h "$archive" | cut -f1))"

@@ -5,13 +5,17 @@
 #      then valgrind memcheck over a headless match and a save-and-load cycle (scripts/valgrind.sh);
 #   3. the libFuzzer targets for a bounded number of runs in build-fuzz/, when clang is present;
 #   4. the Linux archive (scripts/release.sh) and the Debian package (scripts/release-deb.sh), each
-#      then played in a fresh Debian (tests/e2e/installed.sh; needs root, or sudo): the archive in
-#      Debian 12, the package in this machine's release; and the archive
-#      started in a fresh Debian 11, below its glibc floor (tests/e2e/floor.sh);
+#      then played in a fresh Debian (tests/e2e/installed.sh; needs root, or sudo; the archive in Debian 12,
+#      the package in this machine's release), the archive in a
+#      Wayland session without X (tests/e2e/wayland.sh, weston's headless backend), and started in a
+#      fresh Debian 11, below its glibc floor (tests/e2e/floor.sh); the package is built from its
+#      source package in a fresh Debian 12, its tests run in the build (scripts/release-deb.sh);
 #   5. the Windows game cross-built in build-windows/ (scripts/build-windows.sh; the first run builds
 #      Qt for MinGW-w64 into the cache folder), its tests and the game itself run under Wine, and
 #      its portable zip checked (scripts/release-windows.sh).
-# In CI (CI=true) warnings are errors.
+# In CI (CI=true) warnings are errors. The builds and their tests are the workflow presets of
+# CMakePresets.json (cmake --workflow --preset default, ci, asan, fuzz); this script adds the packages, the
+# valgrind run, the release legs and Wine.
 #   usage: scripts/test.sh [--native]   (--native leaves out step 5, for a quick local run; CI runs all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,31 +33,27 @@ esac
 groups=(build test release deb)
 $native_only || groups+=(windows)
 bash scripts/deps.sh "${groups[@]}"
+# What the presets cannot say: how many cores this machine has, and which normal build CI wants.
+export CMAKE_BUILD_PARALLEL_LEVEL=$(nproc) CTEST_PARALLEL_LEVEL=$(nproc)
 jobs=$(nproc)
-werror=OFF
-[[ ${CI:-} == true ]] && werror=ON
+normal=default
+[[ ${CI:-} == true ]] && normal=ci
 
 step() { printf '\n== %s\n' "$*"; }
 
+# Each workflow (CMakePresets.json) configures, builds and tests one build folder.
 step "build and test (build/)"
-cmake --preset default -DBUILD_TESTING=ON -DSKARNOX_WERROR=$werror >/dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+cmake --workflow --preset "$normal"
 
 step "sanitizers (build-asan/)"
-# The asan presets (CMakePresets.json) hold the options, the sanitizer settings and the labels left out.
-cmake --preset asan -DSKARNOX_WERROR=$werror >/dev/null
-cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+cmake --workflow --preset asan
 
 step "valgrind memcheck (build/)"
 bash scripts/valgrind.sh build
 
 if command -v clang++ >/dev/null; then
     step "fuzzing (build-fuzz/)"
-    CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DSKARNOX_FUZZ=ON -DBUILD_TESTING=ON -DSKARNOX_WERROR=$werror >/dev/null
-    cmake --build build-fuzz -j "$jobs" --target fuzzers
-    ctest --test-dir build-fuzz --output-on-failure -L fuzz --timeout 900
+    cmake --workflow --preset fuzz
     # The setup screen's lists against the plain sort, over every input the fuzzer kept.
     ctest --test-dir build --output-on-failure -R 'ListedNames[.]TheFuzzCorpora'
 fi

@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/commandline.h"
 #include "app/display.h"
 #include "files/platformfile.h"
 #include "files/programfolder.h"
@@ -37,6 +38,10 @@ bool LongPathsEnabled() {
 #endif
 
 int main(int argc, char** argv) {
+    // --help and --version are answered before the display or the roster is looked at.
+    if (const std::optional<int> answered = AnswerCommandLine(argc, argv, stdout, stderr)) {
+        return *answered;
+    }
     // A save past a file-size limit must fail with a message, not end the game in the middle of it.
     platform::IgnoreFileSizeSignal();
     ProgramFolder(); // found now, before anyone can replace the program file

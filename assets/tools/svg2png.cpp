@@ -26,8 +26,10 @@ int main(int argc, char** argv) {
     }
     const QString output = QString::fromLocal8Bit(argv[2]);
     const bool raw = output.endsWith(QLatin1String(".argb"));
-    // The raw pixels are drawn as a screen draws its picture at run time.
-    QImage image(width, height, raw ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32);
+    // Drawn premultiplied, as a screen draws its picture at run time. Drawn straight into plain ARGB32,
+    // Qt's raster engine would go through a buffer on the stack, and its result would follow where the
+    // stack happens to start (it does: a pixel or two off by one, as the address layout changes).
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -43,7 +45,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (!image.save(output, "PNG")) {
+    if (!image.convertToFormat(QImage::Format_ARGB32).save(output, "PNG")) {
         std::fprintf(stderr, "svg2png: cannot write %s\n", argv[2]);
         return 1;
     }

@@ -4,13 +4,16 @@
 #include "app/unread.h"
 
 #include <QCursor>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -19,6 +22,47 @@ std::function<void(const QString&)>& MessageSink() {
     static std::function<void(const QString&)> sink;
     return sink;
 }
+
+// A message box that opens centred over a given place, whatever the toolkit believes about the
+// window beneath: under some window managers it reports a just-shown screen at 0, 0 for a while,
+// and a box centred over that opened in the desktop's corner.
+class CentredMessageBox : public QMessageBox {
+public:
+    CentredMessageBox(QWidget* parent, const QRect& over) : QMessageBox(parent), over(over) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        // A short message would make a box so narrow that a window manager cuts its title down to
+        // ".": the box is at least as wide as the title with the title bar's buttons. Added last, as
+        // the box lays itself out anew when its parts change.
+        if (auto* grid = qobject_cast<QGridLayout*>(layout()); grid && !titleRoom) {
+            const int wide = fontMetrics().horizontalAdvance(windowTitle()) + TitleBarRoom;
+            titleRoom = new QSpacerItem(wide, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            grid->addItem(titleRoom, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+        QMessageBox::showEvent(event); // settles the box's size
+        if (over.isValid()) {
+            QRect placed(QPoint(), frameGeometry().size());
+            placed.moveCenter(over.center());
+            // Never off the display, over a screen taller than the display.
+            if (const QScreen* display = QGuiApplication::screenAt(over.center())) {
+                const QRect free = display->availableGeometry();
+                placed.moveLeft(
+                    std::max(free.left(), std::min(placed.left(), free.right() + 1 - placed.width())));
+                placed.moveTop(
+                    std::max(free.top(), std::min(placed.top(), free.bottom() + 1 - placed.height())));
+            }
+            move(placed.topLeft()); // before the window is mapped, so it opens there
+        }
+    }
+
+private:
+    // Room beside a box's title for a window manager's icon and buttons.
+    static constexpr int TitleBarRoom = 120;
+
+    QRect over;
+    QSpacerItem* titleRoom = nullptr; // owned by the layout
+};
 
 #ifdef Q_OS_WIN
 // The owner of a box shown while no screen is open (the message of "You Suck"): a window never shown,
@@ -80,7 +124,8 @@ QString WithLineBreakChances(const QString& text) {
 }
 
 std::unique_ptr<QMessageBox> NewMessageBox(const QString& text, QWidget* parent) {
-    auto box = std::make_unique<QMessageBox>(parent);
+    auto* screen = qobject_cast<Screen*>(parent);
+    auto box = std::make_unique<CentredMessageBox>(parent, screen ? screen->PlacedFrame() : QRect());
     box->setWindowTitle(QString::fromLatin1(ProgramTitle));
     box->setTextFormat(Qt::PlainText);
     // A long path would widen the box to the whole screen and be cut off: it wraps inside the box's
@@ -96,7 +141,7 @@ std::unique_ptr<QMessageBox> NewMessageBox(const QString& text, QWidget* parent)
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         HideFromScreenReaders(label);
     }
-    return box;
+    return std::unique_ptr<QMessageBox>(box.release());
 }
 
 void ShowMessage(const QString& message) {

@@ -66,7 +66,9 @@ void ShowScreen(Screen* screen) {
         where = QGuiApplication::primaryScreen();
     }
     if (where) {
-        screen->move(PlacedOnDisplay(screen->frameGeometry().size(), where->availableGeometry()));
+        const QSize frame = screen->frameGeometry().size();
+        screen->placed = QRect(PlacedOnDisplay(frame, where->availableGeometry()), frame);
+        screen->move(screen->placed.topLeft());
     }
     screen->show();
     screen->activateWindow();

@@ -17,6 +17,11 @@ public:
     // The load handler: runs once, before the screen first becomes visible.
     virtual void Form_Load() {}
 
+    // Where ShowScreen put the window (its frame), in the desktop's coordinates; empty before it is
+    // shown. A window manager may have the toolkit report another place for a while after the
+    // window maps; the screens cannot be moved, so this is where they are.
+    QRect PlacedFrame() const { return placed; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     // A close by the window system: the screen goes as by CloseScreen, and the program ends when no
@@ -24,7 +29,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend void ShowScreen(Screen* screen);
     QColor background;
+    QRect placed;
 };
 
 // Takes ownership of a new screen, runs its Form_Load, places it on the screen it opens on and shows

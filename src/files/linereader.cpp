@@ -1,15 +1,13 @@
 #include "files/linereader.h"
 
+#include "files/lineends.h"
+
 #include <algorithm>
 #include <cerrno>
 
 namespace {
 
 constexpr qsizetype ChunkSize = 64 * 1024;
-
-bool IsLineEnd(char c) {
-    return c == '\r' || c == '\n';
-}
 
 } // namespace
 
@@ -49,7 +47,7 @@ bool LineReader::ReadLine(QByteArrayView& line) {
     qsizetype scanned = 0; // bytes after begin known to hold no line end
     for (;;) {
         const char* base = buffer.constData();
-        const char* found = std::find_if(base + begin + scanned, base + end, IsLineEnd);
+        const char* found = FindLineEnd(base + begin + scanned, base + end);
         if (found != base + end) {
             const qsizetype at = found - base;
             // A CR that ends the buffer may be the first half of a CR LF: look at the next byte first.

@@ -1,8 +1,11 @@
 #include "roster/listednames.h"
 
+#include "files/filelog.h"
+#include "files/lineends.h"
 #include "files/platformfile.h"
 #include "files/windows1252.h"
-#include "roster/rosterformat.h"
+#include "roster/messages.h"
+#include "roster/record.h"
 #include "roster/showntext.h"
 
 #include <algorithm>
@@ -13,25 +16,8 @@
 #include <cstdio>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 std::int64_t ListedNames::line(qsizetype record) const {
     return static_cast<std::int64_t>(record) * RecordLines + 1;
-}
-
-ListedRoster ListedFrom(const RosterNames& names) {
-    ListedRoster listed;
-    for (const ListedName& name : names.names) {
-        const auto bytes = EncodeWindows1252(name.head);
-        const QByteArray head = bytes ? *bytes : name.head.toLatin1();
-        listed.names.Start(name.offset);
-        listed.names.Add(head.constData(), static_cast<std::size_t>(head.size()));
-        listed.names.Commit(name.cut);
-    }
-    listed.problem = names.problem;
-    return listed;
 }
 
 ListedName ListedNames::at(qsizetype record) const {
@@ -77,27 +63,6 @@ namespace {
 
 constexpr std::size_t BlockSize = 1 << 20;
 
-// Bit i set where from[i] is a CR or an LF, for i below 64 and below end - from. 64 bytes from from on
-// must be readable.
-std::uint64_t LineEndMask(const char* from, const char* end) {
-    std::uint64_t mask = 0;
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (int part = 0; part < 4; ++part) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * part));
-        const auto bits = static_cast<std::uint32_t>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
-        mask |= std::uint64_t(bits) << (16 * part);
-    }
-#else
-    for (int i = 0; i < 64; ++i)
-        mask |= std::uint64_t(from[i] == '\r' || from[i] == '\n') << i;
-#endif
-    const std::ptrdiff_t left = end - from;
-    return left >= 64 ? mask : mask & ((std::uint64_t(1) << left) - 1);
-}
-
 } // namespace
 
 ListedRoster ListNames(const LineReader::Source& source, const QString& path, std::int64_t sizeHint,
@@ -122,6 +87,7 @@ ListedRoster ListNames(const LineReader::Source& source, const QString& path, st
     std::int64_t streamed = 0;   // bytes read so far
     std::size_t headKept = 0;    // bytes of the current name line kept so far
     bool nameCut = false;        // the current record's name is longer than its head
+    RosterDoubtFinder doubts;    // what a hand editor should hear of the file
 
     const auto startLine = [&](std::int64_t at) {
         lineLength = 0;
@@ -131,6 +97,8 @@ ListedRoster ListNames(const LineReader::Source& source, const QString& path, st
         }
     };
     const auto keep = [&](const char* from, std::size_t count) {
+        if (RosterDoubtFinder::IsCodeLine(position))
+            doubts.codePiece(from, count);
         if (position != 0 || headKept >= static_cast<std::size_t>(ListedNameHead))
             return;
         const std::size_t taken = std::min(count, static_cast<std::size_t>(ListedNameHead) - headKept);
@@ -138,6 +106,7 @@ ListedRoster ListNames(const LineReader::Source& source, const QString& path, st
         headKept += taken;
     };
     const auto finishLine = [&] {
+        doubts.endLine(records * RecordLines + position + 1, position, lineLength);
         if (position == 0)
             nameCut = lineLength > ListedNameHead;
         if (++position == RecordLines) {
@@ -169,6 +138,7 @@ ListedRoster ListNames(const LineReader::Source& source, const QString& path, st
         }
         const char* const base = block.data();
         const char* const end = base + got;
+        doubts.bytes(base, got);
         // The 64 bytes after the block are read with it, and must hold no line end of an earlier one.
         std::memset(block.data() + got, 0, 64);
         const char* at = base;
@@ -230,10 +200,13 @@ ListedRoster ListNames(const LineReader::Source& source, const QString& path, st
     }
     if (position != 0 || overlong || failure)
         names.Drop(); // the started record is not whole
+    if (failure)
+        LogFailure("read", platform::EncodePath(path), failure);
     names.Squeeze();
     const std::int64_t lines = records * RecordLines + position;
 
     result.problem = ReadingProblem(lines, overlong, failure, tailEmpty, path);
+    result.doubt = doubts.result(path);
     return result;
 }
 

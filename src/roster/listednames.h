@@ -3,6 +3,7 @@
 #include "files/linereader.h"
 #include "roster/bigarray.h"
 #include "roster/roster.h"
+#include "roster/rosterdoubts.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -77,22 +78,21 @@ private:
 struct ListedRoster {
     ListedNames names;
     std::optional<RosterProblem> problem;
+    std::optional<RosterDoubt> doubt; // the roster reads, but not as meant
 };
 
 // The names of every whole record, read in blocks from source (as LineReader reads it: line ends CR
-// LF, CR or LF, reading stops at a line longer than longest), with the same problem ReadNames reports.
+// LF, CR or LF, reading stops at a line longer than longest), and what is wrong with the rest, and
+// the doubt a RosterDoubtFinder fed with the same lines reports.
 ListedRoster ListNames(const LineReader::Source& source, const QString& path, std::int64_t sizeHint,
                        std::int64_t longest = LongestLine);
 
-// The names of every whole record of the roster, read in blocks, with the problem ReadRosterNames
-// reports. Never fails.
+// The names of every whole record of the roster, read in blocks, and what is wrong with the rest or
+// why it could not be read, and what a hand editor should hear of it. Never fails.
 ListedRoster ReadListedNames();
 
-// Today's list as one: the names in the same order, for screens opened with a RosterNames.
-ListedRoster ListedFrom(const RosterNames& names);
-
-// The records' indices in the lists' order: alphabetical ignoring case, exactly as SortedIgnoringCase
-// orders them (names equal ignoring case in file order; a whole head before a cut one equal to it).
+// The records' indices in the lists' order: alphabetical ignoring case,  (names equal ignoring case in file
+// order; a whole head before a cut one equal to it).
 BigArray<std::uint32_t> SortedOrder(const ListedNames& names);
 
 // The record's head as a control shows it (ShownText), decoding no more of it than that shows.

@@ -1,5 +1,6 @@
 #include "screens/about.h"
 
+#include "app/commandline.h"
 #include "app/messagebox.h"
 #include "screens/controls.h"
 #include "screens/look.h"
@@ -63,7 +64,10 @@ about::about() : Screen(QStringLiteral("Form1"), TwipsSize(4575, 5010), Qt::blac
     if (made.size() == qsizetype(std::size(labels))) {
         credits.append(made.last()->text() + QLatin1Char('.')); // the e-mail address
     }
-    setAccessibleDescription(QStringLiteral("WIN SKARNOX, Gorvisk Edition. ") + credits.join(u' '));
+    // The version is drawn nowhere on the screen; a screen reader finds it here, after the credits.
+    setAccessibleDescription(QStringLiteral("WIN SKARNOX, Gorvisk Edition. ") + credits.join(u' ') +
+                             QStringLiteral(" Skarnox version ") + QLatin1String(ProgramVersion()) +
+                             QLatin1Char('.'));
     setTabOrder(Command1, Command2);
     Command1->setFocus();
 

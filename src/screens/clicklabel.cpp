@@ -19,28 +19,13 @@ QSize ClickLabel::sizeHint() const {
     return fontMetrics().size(Qt::TextSingleLine, text());
 }
 
-void ClickLabel::setFocusMarkShown(bool shown) {
-    if (markShown != shown) {
-        markShown = shown;
-        update();
-    }
-}
-
 void ClickLabel::paintEvent(QPaintEvent*) {
-    const bool marked = markShown && hasFocus();
-    if (text().isEmpty() && !marked) {
+    if (text().isEmpty()) {
         return;
     }
     QPainter painter(this);
-    if (!text().isEmpty()) {
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text());
-    }
-    if (marked) {
-        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text());
 }
 
 void ClickLabel::mouseMoveEvent(QMouseEvent* event) {

@@ -15,18 +15,10 @@ public:
 
     QSize sizeHint() const override;
 
-    // While it has the focus, a label with this set draws a dotted white frame along its box's edge
-    // (the owner sets it once a key has been pressed, as Windows shows focus cues only then).
-    void setFocusMarkShown(bool shown);
-    bool focusMarkShown() const { return markShown; }
-
 signals:
     void mouseMoved();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-
-private:
-    bool markShown = false;
 };

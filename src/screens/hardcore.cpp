@@ -161,6 +161,7 @@ hardcore::hardcore(std::unique_ptr<RandomSource> dice)
     connect(do1, &QPushButton::clicked, this, &hardcore::do1_Click);
     // Anywhere in the list, on a move or not: a double-click there is a "Do it!".
     connect(List2, &ListBox::doubleClickedAnywhere, this, &hardcore::List2_DblClick);
+    connect(List2, &ListBox::enterOnSelected, this, &hardcore::List2_DblClick); // as a double-click does
     connect(List2, &QListWidget::itemSelectionChanged, this, [this] { sayMoveListHelp(false); });
     connect(text1, &LogBox::gotFocus, this, &hardcore::text1_GotFocus);
     connect(text1, &LogBox::keyPressed, this, &hardcore::Text1_KeyPress);

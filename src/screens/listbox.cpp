@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -121,4 +122,15 @@ bool ListBox::FrameShowsFocus(QListWidget* list) {
     }
     known.insert(key, shows);
     return shows;
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && currentItem() &&
+        currentItem()->isSelected()) {
+        event->accept();
+        emit enterOnSelected();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }

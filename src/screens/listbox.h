@@ -5,9 +5,9 @@
 // A list box that keeps its selection: a click on an entry selects it, and nothing the player
 // does clears a selection (neither a click below the entries nor a Ctrl+click on the selected entry).
 // Its first arrow key, while nothing is selected, selects the first entry. A double-click anywhere in
-// it, on an entry or not, is reported. Only while it has the focus does it name its current entry to
-// screen readers as the focus. A change of focus repaints only what can show it, the frame and the
-// current entry, not the whole list.
+// it, on an entry or not, is reported, and so is Enter on a selected entry. Only while it has the focus does
+// it name its current entry to screen readers as the focus. A change of focus repaints only what can show it,
+// the frame and the current entry, not the whole list.
 class ListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -15,6 +15,7 @@ public:
 
 signals:
     void doubleClickedAnywhere();
+    void enterOnSelected();
 
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
@@ -23,6 +24,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Whether the list's frame looks otherwise with the focus than without it, as the style draws it.

@@ -1,5 +1,7 @@
 #include "screens/look.h"
 
+#include "screens/focusring.h"
+
 #include "screens/twips.h"
 
 #include <QApplication>
@@ -27,6 +29,7 @@ void SetUpLook() {
         QApplication::setStyle(fusion);
     }
     QApplication::setFont(DesignFont("MS Sans Serif", 8.25));
+    RingTheFocusOnceKeysAreUsed();
 }
 
 QFont DesignFont(const char* family, double points, bool bold, bool underline) {

@@ -107,10 +107,6 @@ Mains::Mains()
 bool Mains::eventFilter(QObject* watched, QEvent* event) {
     auto* entry = qobject_cast<ClickLabel*>(watched);
     if (entry && event->type() == QEvent::KeyPress) {
-        // The first key shows where the focus is, from then on.
-        for (ClickLabel* each : {Label9, Label10, Label11, Label12}) {
-            each->setFocusMarkShown(true);
-        }
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             entry->click();
@@ -121,8 +117,11 @@ bool Mains::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString NoWrestlersMessage(const QString& problem) {
+    // Named, so that a player whose roster lies in a data folder learns where it is.
     const QString message =
-        QStringLiteral("There are no wrestlers yet. Create them in the Editor on the main menu.");
+        QStringLiteral(
+            "There are no wrestlers yet in the roster file %1. Create them in the Editor on the main menu.")
+            .arg(RosterPath());
     return problem.isEmpty() ? message : problem + QLatin1Char('\n') + message;
 }
 
@@ -134,14 +133,16 @@ void Mains::Label9_Click() {
     // Without a whole record the setup screen could offer no one: say so and keep the menu.
     ListedRoster roster = ReadListedNames();
     if (roster.names.isEmpty()) {
+        // Another encoding is said first: it is why the file reads as no whole wrestler.
+        const QString doubt = roster.doubt ? roster.doubt->message + QLatin1Char('\n') : QString();
         if (roster.problem && roster.problem->kind == RosterProblem::Kind::Unreadable) {
             // It may hold any number of wrestlers: say only that it cannot be read, and why.
-            ShowMessage(UnreadableRosterMessage(roster.problem->message));
+            ShowMessage(doubt + UnreadableRosterMessage(roster.problem->message));
             return;
         }
         const bool nothingSaved = !roster.problem || roster.problem->kind == RosterProblem::Kind::Missing ||
                                   roster.problem->kind == RosterProblem::Kind::Empty;
-        ShowMessage(NoWrestlersMessage(nothingSaved ? QString() : roster.problem->message));
+        ShowMessage(doubt + NoWrestlersMessage(nothingSaved ? QString() : roster.problem->message));
         Label10->setFocus(Qt::OtherFocusReason); // the Editor, which the message points to
         return;
     }

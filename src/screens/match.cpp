@@ -25,9 +25,29 @@ const char* const MatchTypes[] = {"Barbed Wire",           "Double Hell",       
 const char* const Gimmicks[] = {
     "Normal(Pin/Submission)", "Submission Only", "First Blood", "Ladder", "KO", "I Quit"};
 
+// The roster message the setup screen showed last: the same one is not shown again at every visit.
+QString& LastRosterMessage() {
+    static QString said;
+    return said;
+}
+
 } // namespace
 
-Match::Match(RosterNames names) : Match(ListedFrom(names)) {}
+QString RosterMessageOnSetup(const ListedRoster& roster) {
+    QStringList parts;
+    if (roster.doubt) {
+        parts.append(roster.doubt->message);
+    }
+    // A damaged tail is reported, and the whole records before it are offered all the same.
+    if (roster.problem && !roster.names.isEmpty()) {
+        parts.append(roster.problem->message);
+    }
+    return parts.join(QLatin1Char('\n'));
+}
+
+void ForgetShownRosterMessageForTesting() {
+    LastRosterMessage().clear();
+}
 
 Match::Match(ListedRoster roster)
     : Screen(QStringLiteral("Match"), TwipsSize(5655, 3855), Qt::black), roster(std::move(roster)) {
@@ -86,9 +106,12 @@ Match::Match(ListedRoster roster)
 }
 
 void Match::Form_Load() {
-    // A damaged tail is reported, and the whole records before it are offered all the same.
-    if (roster.problem && !roster.names.isEmpty()) {
-        ShowMessage(roster.problem->message);
+    // Said once: the player who has read it and goes on is not told again until the file says otherwise.
+    if (const QString message = RosterMessageOnSetup(roster); message != LastRosterMessage()) {
+        LastRosterMessage() = message;
+        if (!message.isEmpty()) {
+            ShowMessage(message);
+        }
     }
     // One sort of the names as they were read, into an order of their records: both wrestlers' lists
     // show that one order through one model, which makes a row's text only when the row is drawn

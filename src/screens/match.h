@@ -14,7 +14,6 @@ class Match : public Screen {
     Q_OBJECT
 public:
     explicit Match(ListedRoster roster);
-    explicit Match(RosterNames names); // the same names, listed as one
 
     void Form_Load() override;
     void Command1_Click(); // OK: loads both wrestlers and opens the match
@@ -32,3 +31,11 @@ private:
     ListedRoster roster;           // as read, in file order
     BigArray<std::uint32_t> order; // once loaded, the records in the lists' order
 };
+
+// What the setup screen says of the roster as it opens: how it doubts the file (a hand editor's slip,
+// another encoding), then the problem of a damaged tail; empty when nothing. Shown once while it stays
+// the same, not at every visit.
+QString RosterMessageOnSetup(const ListedRoster& roster);
+
+// Forgets the message shown last, as at the start of a run. Tests only.
+void ForgetShownRosterMessageForTesting();

@@ -1,3 +1,5 @@
+#include "oldlisting.h"
+
 #include "saverrun.h"
 
 #include <QTemporaryDir>
@@ -81,7 +83,7 @@ TEST(CrashSafety, ASaveThatDiesPartWayThroughItsWriteLeavesNoPartOfIt) {
             << "cut at " << kept << " of " << recordSize << " bytes";
         ASSERT_EQ(QFileInfo(file).size(), size + kept) << "the write did not stop part of the way";
 
-        const RosterNames read = ReadRosterNames();
+        const ListedRoster read = ReadListedNames();
         EXPECT_FALSE(read.problem.has_value())
             << "cut at " << kept << ": " << qPrintable(read.problem->message);
         EXPECT_EQ(Heads(read.names).join(' ').toStdString(), saved.join(' ').toStdString())
@@ -119,7 +121,7 @@ TEST(CrashSafety, ANoteLeftByACutSaveNeverShortensAReplacedRoster) {
     replacement.close();
     ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()), 0);
 
-    EXPECT_TRUE(ReadRosterNames().problem.has_value()) << "the replaced roster's broken tail went unseen";
+    EXPECT_TRUE(ReadListedNames().problem.has_value()) << "the replaced roster's broken tail went unseen";
     EXPECT_TRUE(AppendWrestler(savedRecord(2, 0)).has_value()) << "a save went after a broken tail";
     QFile after(file);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
@@ -183,7 +185,7 @@ TEST(CrashSafety, AWriterAfterAKilledSaveLosesNothing) {
                     : ::link(QFile::encodeName(file).constData(), QFile::encodeName(shared).constData()),
                 0);
             SetRosterFolderForTesting(second);
-            const RosterNames listed = ReadRosterNames();
+            const ListedRoster listed = ReadListedNames();
             refused = AppendWrestler(other);
             if (c.writer == Writer::HardLink) {
                 EXPECT_TRUE(listed.names.isEmpty() && listed.problem &&
@@ -191,7 +193,7 @@ TEST(CrashSafety, AWriterAfterAKilledSaveLosesNothing) {
                             listed.problem->message.contains(QDir::toNativeSeparators(shared)))
                     << (listed.problem ? listed.problem->message.toStdString() : "listed");
                 SetRosterFolderForTesting(first);
-                EXPECT_TRUE(ReadRosterNames().problem.has_value()) << "listed through the first name";
+                EXPECT_TRUE(ReadListedNames().problem.has_value()) << "listed through the first name";
                 ASSERT_EQ(::unlink(QFile::encodeName(shared).constData()), 0); // one name again
             } else {
                 EXPECT_EQ(Heads(listed.names).join(',').toStdString(), expected.join(',').toStdString());
@@ -218,7 +220,7 @@ TEST(CrashSafety, AWriterAfterAKilledSaveLosesNothing) {
         if (writerSaves)
             expected << other.Name;
 
-        const RosterNames read = ReadRosterNames();
+        const ListedRoster read = ReadListedNames();
         EXPECT_FALSE(read.problem) << qPrintable(read.problem->message);
         EXPECT_EQ(Heads(read.names).join(',').toStdString(), expected.join(',').toStdString());
         ASSERT_FALSE(AppendWrestler(savedRecord(3, 0)).has_value());

@@ -3,6 +3,8 @@
 // loss leaves in a record; a roster made through a dangling symlink; a reader listing while saves are
 // killed. (Symlinks and hard links from another folder: crash_test.cpp; a first save that fails:
 // tests/roster/appending_test.cpp; every call and power loss: tests/faults.)
+#include "oldlisting.h"
+
 #include "saverrun.h"
 
 #include "files/savenote.h"
@@ -218,7 +220,7 @@ TEST(Findings, ZerosAPowerLossLeftInARecordAreNeverListedOrKept) {
         ASSERT_TRUE(QFileInfo::exists(roster + QStringLiteral(".saving")));
         writeAll(roster, whole + record.left(kept) + QByteArray(record.size() - kept, '\0'));
 
-        const RosterNames listed = ReadRosterNames();
+        const ListedRoster listed = ReadListedNames();
         EXPECT_FALSE(listed.problem) << qPrintable(listed.problem->message);
         EXPECT_EQ(Heads(listed.names).join(',').toStdString(), "run 0 save 0,run 0 save 1");
         ASSERT_EQ(AppendWrestler(savedRecord(2, 0)), std::nullopt);
@@ -226,7 +228,7 @@ TEST(Findings, ZerosAPowerLossLeftInARecordAreNeverListedOrKept) {
         EXPECT_FALSE(readAll(roster).contains('\0'));
     }
     writeAll(roster, whole + QByteArray(300, '\0'));
-    const RosterNames listed = ReadRosterNames();
+    const ListedRoster listed = ReadListedNames();
     EXPECT_EQ(listed.names.size(), 2);
     EXPECT_TRUE(listed.problem &&
                 listed.problem->message.contains(QStringLiteral("incomplete wrestler from line 21")));
@@ -250,7 +252,7 @@ TEST(Findings, ARosterMadeThroughADanglingSymlinkLivesWhereTheLinkLeads) {
     SetRosterFolderForTesting(game);
     ASSERT_EQ(AppendWrestler(savedRecord(0, 0)), std::nullopt);
     EXPECT_TRUE(readAll(real) == bytesOf(savedRecord(0, 0)));
-    EXPECT_EQ(Heads(ReadRosterNames().names).join(',').toStdString(), "run 0 save 0");
+    EXPECT_EQ(Heads(ReadListedNames().names).join(',').toStdString(), "run 0 save 0");
     ASSERT_EQ(AppendWrestler(savedRecord(0, 1)), std::nullopt); // larger than a note, for the size limit
     // A save killed inside its record leaves the note beside the real file, where every path finds it.
     ASSERT_EQ(runSaver(game, 1, Stop{0, {}, QFileInfo(real).size() + 50}),
@@ -262,10 +264,10 @@ TEST(Findings, ARosterMadeThroughADanglingSymlinkLivesWhereTheLinkLeads) {
                   .toStdString(),
               "wrs.dat");
     SetRosterFolderForTesting(data);
-    EXPECT_EQ(Heads(ReadRosterNames().names).join(',').toStdString(), "run 0 save 0,run 0 save 1");
+    EXPECT_EQ(Heads(ReadListedNames().names).join(',').toStdString(), "run 0 save 0,run 0 save 1");
     ASSERT_EQ(AppendWrestler(savedRecord(2, 0)), std::nullopt);
     SetRosterFolderForTesting(game);
-    EXPECT_EQ(Heads(ReadRosterNames().names).join(',').toStdString(),
+    EXPECT_EQ(Heads(ReadListedNames().names).join(',').toStdString(),
               "run 0 save 0,run 0 save 1,run 1 save 0,run 2 save 0");
     SetRosterFolderForTesting(QString());
 }
@@ -280,7 +282,7 @@ TEST(Findings, AReaderListingWhileSavesAreKilledSeesOnlyWholeRecords) {
     std::string wrong;
     std::thread reader([&] {
         while (!stop) {
-            const RosterNames read = ReadRosterNames();
+            const ListedRoster read = ReadListedNames();
             // Missing or empty before the first save is under way, or locked by a save a moment.
             if (read.problem && read.problem->kind != RosterProblem::Kind::Missing &&
                 read.problem->kind != RosterProblem::Kind::Empty &&

@@ -1,3 +1,5 @@
+#include "oldlisting.h"
+
 #include "saverrun.h"
 
 #include "files/savenote.h"
@@ -198,8 +200,13 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
          },
          "could not be removed", true, true},
     };
+    QStringList rootOnly; // a folder given to another user needs root: not there in a package's build
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
+        if (row.unprivileged && ::geteuid() != 0) {
+            rootOnly << QLatin1String(row.what);
+            continue;
+        }
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
         Scene scene;
@@ -262,7 +269,7 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
             EXPECT_EQ(refusal, "");
         }
         EXPECT_TRUE(readAll(scene.roster) == expected) << "the roster's bytes";
-        EXPECT_EQ(Heads(ReadRosterNames().names).join(',').toStdString(), names.join(',').toStdString());
+        EXPECT_EQ(Heads(ReadListedNames().names).join(',').toStdString(), names.join(',').toStdString());
         const QFileInfo outside(scene.folder + QStringLiteral("-outside"));
         if (outside.exists()) {
             EXPECT_TRUE(readAll(outside.filePath()) == EncodeSaveNote(scene.realNote()))
@@ -270,4 +277,6 @@ TEST(SaveNotes, OneSaveKeepsEveryWholeRecordWhateverTheNoteSays) {
         }
     }
     SetRosterFolderForTesting(QString());
+    if (!rootOnly.isEmpty())
+        GTEST_SKIP() << "not run without root: " << rootOnly.join(QStringLiteral("; ")).toStdString();
 }

@@ -8,6 +8,8 @@
 //   usage: roster_saver <folder> list
 // Prints the names the roster lists, one a line, then "problem: " and the list's problem if it has one.
 
+#include "oldlisting.h"
+
 #include "savedrecord.h"
 
 #include <cstdio>
@@ -21,9 +23,9 @@
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[2]) == "list") {
         SetRosterFolderForTesting(QString::fromLocal8Bit(argv[1]));
-        const RosterNames listed = ReadRosterNames();
-        for (const ListedName& name : listed.names)
-            std::printf("%s\n", qPrintable(name.head));
+        const ListedRoster listed = ReadListedNames();
+        for (const QString& head : Heads(listed.names))
+            std::printf("%s\n", qPrintable(head));
         if (listed.problem)
             std::printf("problem: %s\n", qPrintable(listed.problem->message));
         return 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 // Checks what a saver (roster_saver) left in the roster, on every system.
+#include "oldlisting.h"
+
 #include "savedrecord.h"
 
 #include <QDir>
@@ -77,7 +79,7 @@ inline std::pair<QStringList, std::string> wholeRecords(const QString& file, qsi
 // After a saver was killed: the roster reads without a problem, and what it lists are whole saver
 // records. Returns "" or what is wrong.
 inline std::string checkAfterKill(const QString& file) {
-    const RosterNames read = ReadRosterNames();
+    const ListedRoster read = ReadListedNames();
     if (read.names.isEmpty())
         return ""; // nothing saved yet
     if (read.problem)

@@ -5,15 +5,15 @@
 # match, where Escape then leaves); "You Suck" leads back to the menu, and Exit ends the game.
 source "$(dirname "$0")/lib.sh"
 
-# The menu's click areas (twips 240, 360 + 1200 * row, 1455 x 495): a focus mark is a dotted white
-# frame along the area's edge. Pixels along the top edge of row $2, which the ovals do not reach.
+# The menu's click areas (twips 240, 360 + 1200 * row, 1455 x 495): the focus ring is black, white,
+# white just outside the area's edge. Pixels of its white just above row $2, which the ovals do not reach.
 mark_pixels() { # <window> <row>
-    local top=$(((360 + 1200 * $2 + 7) / 15)) x
+    local top=$(((360 + 1200 * $2) / 15 - 2)) x
     for x in 20 22 24 26 28 30; do
         e2e_pixel "$1" "$x" "$top"
     done
 }
-marked() { # <window> <row>: some pixel of the edge is white
+marked() { # <window> <row>: some pixel of the ring's line is white
     local pixels
     pixels=$(mark_pixels "$1" "$2") && grep -qx '255 255 255' <<<"$pixels"
 }

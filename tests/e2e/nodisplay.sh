@@ -15,7 +15,7 @@ chmod 555 "$DIR/readonly"
 GAME=$DIR/readonly/skarnox
 # Root's override dropped, so that the folder is as unwritable to the game as to a player.
 unprivileged=()
-command -v setpriv >/dev/null && unprivileged=(setpriv --inh-caps=-all --bounding-set=-all)
+[[ $(id -u) -eq 0 ]] && unprivileged=(setpriv --inh-caps=-all --bounding-set=-all)
 
 # An X display number that no server uses: neither its socket nor its lock file exists.
 x=99
@@ -58,12 +58,21 @@ check() { # <case> <expected text in the output> <environment for the game>... [
 }
 
 check "nothing set" "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)"
-check "nothing set, with --help" "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)" -- --help
 check "X display :$x without a server" "cannot open the display :$x (DISPLAY)" DISPLAY=":$x"
-check "Wayland display without a compositor" "cannot open the display $wayland (WAYLAND_DISPLAY)" \
-    WAYLAND_DISPLAY="$wayland"
-check "both" "cannot open the display :$x (DISPLAY) or $wayland (WAYLAND_DISPLAY)" \
-    DISPLAY=":$x" WAYLAND_DISPLAY="$wayland"
+# Without Qt's Wayland plugin (qt6-wayland), a Wayland display is never tried: that is said instead.
+wayland_plugin=false
+for plugins in "$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null)" /usr/lib/*/qt6/plugins; do
+    [[ -f $plugins/platforms/libqwayland-generic.so ]] && wayland_plugin=true
+done
+if $wayland_plugin; then
+    check "Wayland display without a compositor" "cannot open the display $wayland (WAYLAND_DISPLAY)" \
+        WAYLAND_DISPLAY="$wayland"
+    check "both" "cannot open the display :$x (DISPLAY) or $wayland (WAYLAND_DISPLAY)" \
+        DISPLAY=":$x" WAYLAND_DISPLAY="$wayland"
+else
+    check "Wayland display, no Wayland plugin" "Qt's platform plugin \"wayland\" is not installed; install Qt's Wayland support" \
+        WAYLAND_DISPLAY="$wayland"
+fi
 check "X named by QT_QPA_PLATFORM" "cannot open the display :$x (DISPLAY)" QT_QPA_PLATFORM=xcb DISPLAY=":$x"
 check "a platform plugin Qt does not have" "Qt's platform plugin \"skarnox-none\" is not installed; set QT_QPA_PLATFORM to one that is (" \
     QT_QPA_PLATFORM=skarnox-none DISPLAY=":$x"

@@ -202,9 +202,23 @@ std::optional<QStringList> RecordsAfter(const Start& start, const QByteArray& by
     return names;
 }
 
+// What the setup screen lists, through the game's own lister, as one list in file order.
+struct Listing {
+    QList<ListedName> names;
+    std::optional<RosterProblem> problem;
+};
+
+Listing ReadListing() {
+    const ListedRoster roster = ReadListedNames();
+    Listing listing{{}, roster.problem};
+    for (qsizetype i = 0; i < roster.names.size(); ++i)
+        listing.names.append(roster.names.at(i));
+    return listing;
+}
+
 // A listing lists only whole records: each listed name's record is in the file where it was listed, as
 // a save wrote it, and the last one loads.
-std::string CheckListing(const Start& start, const RosterNames& listed, bool mayBeLocked) {
+std::string CheckListing(const Start& start, const Listing& listed, bool mayBeLocked) {
     const auto bytes = RosterBytes(start);
     if (listed.problem && mayBeLocked && listed.problem->message.contains(QStringLiteral("kept locked")))
         return listed.names.isEmpty() ? "" : "a locked listing listed names";
@@ -364,7 +378,7 @@ std::string CheckAfter(const Start& start, bool saidDone) {
     const auto bytes = RosterBytes(start);
     if (bytes && !bytes->startsWith(start.whole))
         return "a whole record's bytes changed";
-    const RosterNames listed = As(ReaderProcess, [] { return ReadRosterNames(); });
+    const Listing listed = As(ReaderProcess, [] { return ReadListing(); });
     if (auto problem = CheckListing(start, listed, false); !problem.empty())
         return "clean reader: " + problem;
     if (saidDone && !(start.refused) &&
@@ -394,7 +408,7 @@ std::string CheckAfter(const Start& start, bool saidDone) {
         return "a save reported as done is gone after the clean save";
     if (fake::NodeAt(start.real + ".saving"))
         return "a note is left after the clean save";
-    const RosterNames relisted = As(ReaderProcess, [] { return ReadRosterNames(); });
+    const Listing relisted = As(ReaderProcess, [] { return ReadListing(); });
     QStringList names = {};
     for (const ListedName& name : relisted.names)
         names << name.head;
@@ -574,7 +588,7 @@ TEST_P(Faults, AReaderAndASaveAtTheSameTimeListNoHalfWrestler) {
     fake::Reset();
     TheWorld().fs = initial;
     TheWorld().faultedProcess = FaultedProcess;
-    As(FaultedProcess, [] { return ReadRosterNames(); });
+    As(FaultedProcess, [] { return ReadListing(); });
     const int readCalls = static_cast<int>(TheWorld().log.size());
 
     long long cases = 0;
@@ -585,7 +599,7 @@ TEST_P(Faults, AReaderAndASaveAtTheSameTimeListNoHalfWrestler) {
         TheWorld().faultedProcess = FaultedProcess;
         WatchTheRules(start);
         std::string problem;
-        TheWorld().before[call] = [&] { problem = CheckListing(start, ReadRosterNames(), true); };
+        TheWorld().before[call] = [&] { problem = CheckListing(start, ReadListing(), true); };
         FaultedSave();
         ++cases;
         if (problem.empty())
@@ -619,7 +633,7 @@ TEST_P(Faults, AReaderAndASaveAtTheSameTimeListNoHalfWrestler) {
                 world.before = before;
                 world.faultedProcess = faulted;
             };
-            const RosterNames listed = As(FaultedProcess, [] { return ReadRosterNames(); });
+            const Listing listed = As(FaultedProcess, [] { return ReadListing(); });
             ++cases;
             std::string problem = TheWorld().broken;
             if (problem.empty())

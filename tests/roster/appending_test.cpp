@@ -105,7 +105,7 @@ TEST(AppendWrestler, AppendsADuplicateNameAfterTheEarlierRecords) {
     roster.write(Fixture("whole.dat"));
     ASSERT_EQ(AppendWrestler(Sample()), std::nullopt);
     EXPECT_EQ(roster.bytes(), Fixture("whole.dat") + SampleBytes);
-    EXPECT_EQ(Heads(ReadRosterNames().names), QStringList({"Rex", "Vance Morrow", "", "Rex", "Rex"}));
+    EXPECT_EQ(Heads(ReadListedNames().names), QStringList({"Rex", "Vance Morrow", "", "Rex", "Rex"}));
 }
 
 // Every character Windows-1252 holds, in every text field, reads back equal: the names in the list,
@@ -127,7 +127,7 @@ TEST(AppendWrestler, RoundTripsEveryWindows1252Character) {
 
     const QByteArray line = every + "\r\n";
     EXPECT_EQ(roster.bytes(), line + line + line + line + "0\r\n0\r\n" + line + "0\r\n0\r\n" + line);
-    EXPECT_EQ(Heads(ReadRosterNames().names), QStringList{text});
+    EXPECT_EQ(Heads(ReadListedNames().names), QStringList{text});
     Participant loaded;
     ASSERT_EQ(LoadParticipant(text, loaded), std::nullopt);
     EXPECT_EQ(loaded.Abbreviation, text);
@@ -204,10 +204,10 @@ TEST(AppendWrestler, EndsAnUnendedLastLineBeforeTheNewRecord) {
         SCOPED_TRACE(c.fixture);
         RosterFolder roster;
         roster.write(Fixture(c.fixture));
-        const QStringList before = Heads(ReadRosterNames().names);
+        const QStringList before = Heads(ReadListedNames().names);
         ASSERT_EQ(AppendWrestler(Sample()), std::nullopt);
         EXPECT_EQ(roster.bytes(), Fixture(c.fixture) + c.between + SampleBytes);
-        const RosterNames after = ReadRosterNames();
+        const ListedRoster after = ReadListedNames();
         EXPECT_EQ(Heads(after.names), before + QStringList{"Rex"});
         EXPECT_FALSE(after.problem);
         Participant loaded;

@@ -1,6 +1,8 @@
 // Finds the roster beside itself as the game does: the program folder is looked up at the start. Then,
 // once a line arrives on stdin, saves one wrestler named argv[1] and prints the names it lists, joined
 // by commas, or why the save failed. The folder tests replace or move this program's file meanwhile.
+#include "oldlisting.h"
+
 #include "files/programfolder.h"
 #include "roster/roster.h"
 
@@ -21,6 +23,6 @@ int main(int argc, char** argv) {
         std::printf("not saved: %s\n", qPrintable(*error));
         return 1;
     }
-    std::printf("%s\n", qPrintable(Heads(ReadRosterNames().names).join(',')));
+    std::printf("%s\n", qPrintable(Heads(ReadListedNames().names).join(',')));
     return 0;
 }

@@ -46,5 +46,5 @@ TEST(AppendWrestler, TwoProcessesSavingAtOnceGiveWholeIntactRecords) {
     }
     EXPECT_EQ(nextOf["A"], perProcess);
     EXPECT_EQ(nextOf["B"], perProcess);
-    EXPECT_EQ(ReadRosterNames().names.size(), 2 * perProcess);
+    EXPECT_EQ(ReadListedNames().names.size(), 2 * perProcess);
 }

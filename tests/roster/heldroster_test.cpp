@@ -39,7 +39,7 @@ TEST(HeldRoster, ReadingAndSavingSayItIsInUseInWindowsWords) {
 
         const QString words = platform::SystemReason(held.reason);
         EXPECT_TRUE(words.contains(QStringLiteral("in use by another program"))) << words.toStdString();
-        const RosterNames read = ReadRosterNames();
+        const ListedRoster read = ReadListedNames();
         ASSERT_TRUE(read.problem);
         EXPECT_EQ(read.problem->kind, RosterProblem::Kind::Unreadable);
         EXPECT_TRUE(read.problem->message.contains(words)) << read.problem->message.toStdString();
@@ -53,7 +53,7 @@ TEST(HeldRoster, ReadingAndSavingSayItIsInUseInWindowsWords) {
         ASSERT_TRUE(other.waitForFinished(20000));
         EXPECT_EQ(other.exitCode(), 0);
         EXPECT_EQ(roster.bytes(), RecordNamed("Rex"));
-        EXPECT_EQ(Heads(ReadRosterNames().names), QStringList{QStringLiteral("Rex")});
+        EXPECT_EQ(Heads(ReadListedNames().names), QStringList{QStringLiteral("Rex")});
         EXPECT_FALSE(AppendWrestler(Named("Vance")));
     }
 }

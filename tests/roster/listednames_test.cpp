@@ -2,9 +2,11 @@
 // sort the lists had before (ReadNames and SortedIgnoringCase): the same records, places, problems and
 // order, over the roster fixtures, the fuzzer's corpus (its build folder's, and any folders in
 // SKARNOX_FUZZ_CORPUS, separated by ':') and random rosters.
+#include "oldlisting.h"
+
 #include "roster/listednames.h"
 
-#include "roster/rosterformat.h"
+#include "roster/record.h"
 #include "roster/showntext.h"
 
 #include <QDir>

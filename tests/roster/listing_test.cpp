@@ -1,6 +1,7 @@
 #include "rostertesting.h"
 
 #include "files/windows1252.h"
+#include "roster/listednames.h"
 #include "roster/showntext.h"
 
 #include <algorithm>
@@ -8,16 +9,34 @@
 
 namespace {
 
-// The names as a roster lists them, in this order.
-QList<ListedName> Listing(const QStringList& names) {
-    QList<ListedName> listed;
-    for (const QString& name : names)
-        listed.append({name.left(ListedNameHead), name.size() > ListedNameHead, 10 * listed.size() + 1, 0});
+// The names as the game's lists hold them, in this order: the first ListedNameHead characters of each.
+ListedNames Listing(const QStringList& names) {
+    ListedNames listed;
+    std::int64_t offset = 0;
+    for (const QString& name : names) {
+        const auto bytes = EncodeWindows1252(name.left(ListedNameHead));
+        EXPECT_TRUE(bytes) << name.toStdString();
+        listed.Start(offset++);
+        listed.Add(bytes->constData(), static_cast<std::size_t>(bytes->size()));
+        listed.Commit(name.size() > ListedNameHead);
+    }
     return listed;
 }
 
+// The file positions of the names in SortedOrder's order.
+QList<int> Order(const QStringList& names) {
+    const BigArray<std::uint32_t> order = SortedOrder(Listing(names));
+    QList<int> positions;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        positions.append(static_cast<int>(order[i]));
+    return positions;
+}
+
 QStringList Sorted(const QStringList& names) {
-    return Heads(SortedIgnoringCase(Listing(names)));
+    QStringList sorted;
+    for (int position : Order(names))
+        sorted.append(names.at(position).left(ListedNameHead));
+    return sorted;
 }
 
 // A record of ten lines with the name given and the finisher telling which record it is.
@@ -27,22 +46,35 @@ QByteArray RecordOf(const QByteArray& name, const char* finisher) {
 
 } // namespace
 
-// Equal names ignoring case keep the order of adding.
-TEST(SortedIgnoringCase, NamesEqualIgnoringCaseKeepTheirOrder) {
+// Equal names ignoring case keep their file order: in a short list, and in one long enough to be sorted
+// by buckets, where equal names meet in one bucket at each depth, some of them past the sixteen places
+// the keys hold.
+TEST(SortedOrder, NamesEqualIgnoringCaseKeepTheirOrder) {
     EXPECT_EQ(Sorted({"rex", "Bob", "Rex", "alf", "REX", "bob", "", "Zed", "rexa"}),
               (QStringList{"", "alf", "Bob", "bob", "rex", "Rex", "REX", "rexa", "Zed"}));
+    const QStringList spellings[] = {{"rex", "Rex", "REX", "rEx"},
+                                     {"bob", "BOB"},
+                                     {"the undertaker of mayhem", "The Undertaker of Mayhem"}};
+    QStringList names;
+    for (int i = 0; i < 3000; ++i)
+        names << spellings[i % 3].at((i / 3) % spellings[i % 3].size());
+    QList<int> expected;
+    for (int group : {1, 0, 2})
+        for (int i = group; i < 3000; i += 3)
+            expected << i;
+    EXPECT_EQ(Order(names), expected);
 }
 
 // The order is that of the case-insensitive comparison for every character the roster file can hold,
 // accented and other non-ASCII letters included (Ÿ and ÿ, Š and š, µ, ß), in short names and in names
-// that share their first characters, a character 0 among them.
-TEST(SortedIgnoringCase, AgreesWithTheCaseInsensitiveComparison) {
+// that share their first characters, a character 0 among them; ties in file order.
+TEST(SortedOrder, AgreesWithTheCaseInsensitiveComparison) {
     QStringList names;
     for (int byte = 0x00; byte <= 0xFF; ++byte) {
         const QString letter = DecodeWindows1252(QByteArray(1, static_cast<char>(byte)));
         names << letter << letter + QStringLiteral("b") << QStringLiteral("a") + letter
               << QStringLiteral("AbCd") + letter << QStringLiteral("abcd") + letter + QStringLiteral("x")
-              << QStringLiteral("ab") + letter;
+              << QStringLiteral("ab") + letter << QStringLiteral("abcdefghijklmnopq") + letter;
     }
     names << QStringLiteral("abcd") << QStringLiteral("ABC") << QString();
     QStringList expected = names;
@@ -55,7 +87,7 @@ TEST(SortedIgnoringCase, AgreesWithTheCaseInsensitiveComparison) {
 // Names longer than the kept head sort by the head: as the whole names do when they differ in it (ignoring
 // case), a name that is the whole head before the longer ones it begins, and in file order when two long
 // names differ only after it.
-TEST(SortedIgnoringCase, LongNamesSortByTheirHeads) {
+TEST(SortedOrder, LongNamesSortByTheirHeads) {
     const QString head(ListedNameHead - 1, u'm');
     struct Case {
         const char* what;
@@ -69,27 +101,23 @@ TEST(SortedIgnoringCase, LongNamesSortByTheirHeads) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QList<ListedName> sorted = SortedIgnoringCase(Listing(c.names));
-        QList<int> order;
-        for (const ListedName& name : sorted)
-            order.append(static_cast<int>(name.line / 10));
-        EXPECT_EQ(order, c.expected);
+        EXPECT_EQ(Order(c.names), c.expected);
     }
 }
 
 // Each listed record knows its first line and where that line starts, whatever the line ends, and loads
 // from there.
-TEST(ReadRosterNames, ListsWhereEachRecordStarts) {
+TEST(ReadListedNames, ListsWhereEachRecordStarts) {
     for (const char* fixture : {"whole.dat", "lf-only.dat", "lone-cr.dat"}) {
         SCOPED_TRACE(fixture);
         RosterFolder roster;
         const QByteArray bytes = Fixture(fixture);
         roster.write(bytes);
-        const RosterNames read = ReadRosterNames();
+        const ListedRoster read = ReadListedNames();
         ASSERT_FALSE(read.names.isEmpty());
         std::int64_t previous = -1;
         for (qsizetype i = 0; i < read.names.size(); ++i) {
-            const ListedName& name = read.names[i];
+            const ListedName& name = read.names.at(i);
             EXPECT_EQ(name.line, 10 * i + 1);
             EXPECT_GT(name.offset, previous);
             const char before = name.offset > 0 ? bytes.at(static_cast<qsizetype>(name.offset) - 1) : '\n';
@@ -111,15 +139,15 @@ TEST(LoadListed, LoadsTheWholeNameListedThere) {
     roster.write(RecordOf("Ace", "First Ace") + RecordOf(head + "one", "Long One") +
                  RecordOf("Ace", "Second Ace") + RecordOf(head + "two", "Long Two") +
                  RecordOf(head, "Just The Head"));
-    const RosterNames read = ReadRosterNames();
+    const ListedRoster read = ReadListedNames();
     ASSERT_EQ(read.names.size(), 5);
     const char* finishers[] = {"First Ace", "Long One", "First Ace", "Long Two", "Just The Head"};
     for (qsizetype i = 0; i < read.names.size(); ++i) {
         SCOPED_TRACE(i);
         Participant loaded;
-        ASSERT_EQ(LoadListed(read.names[i], loaded), std::nullopt);
+        ASSERT_EQ(LoadListed(read.names.at(i), loaded), std::nullopt);
         EXPECT_EQ(loaded.FinisherName, QLatin1String(finishers[i]));
-        EXPECT_EQ(loaded.Name.size(), read.names[i].head.size() + (read.names[i].cut ? 3 : 0));
+        EXPECT_EQ(loaded.Name.size(), read.names.at(i).head.size() + (read.names.at(i).cut ? 3 : 0));
     }
 }
 
@@ -149,7 +177,7 @@ TEST(LoadListed, RefusesANameNoLongerWhereItWasListed) {
         SCOPED_TRACE(c.what);
         RosterFolder roster;
         roster.write(c.listed);
-        const RosterNames read = ReadRosterNames();
+        const ListedRoster read = ReadListedNames();
         ASSERT_GT(read.names.size(), c.chosen);
         if (c.now)
             roster.write(*c.now);
@@ -158,7 +186,7 @@ TEST(LoadListed, RefusesANameNoLongerWhereItWasListed) {
         Participant target;
         target.Name = QStringLiteral("earlier");
         const Participant before = target;
-        const auto failure = LoadListed(read.names[c.chosen], target);
+        const auto failure = LoadListed(read.names.at(c.chosen), target);
         ASSERT_TRUE(failure.has_value());
         EXPECT_TRUE(failure->contains(QLatin1String(c.reason))) << failure->toStdString();
         EXPECT_TRUE(target == before);
@@ -170,7 +198,7 @@ TEST(LoadListed, AMessageShortensTheQuotedNameAndKeepsTheReason) {
     const QByteArray longName(100'000, 'n');
     RosterFolder roster;
     roster.write(RecordOf(longName, "L"));
-    const RosterNames read = ReadRosterNames();
+    const ListedRoster read = ReadListedNames();
     ASSERT_EQ(read.names.size(), 1);
     roster.write(RecordOf("Ace", "A"));
     const QString shown = ShownText(QString::fromLatin1(longName));
@@ -180,7 +208,7 @@ TEST(LoadListed, AMessageShortensTheQuotedNameAndKeepsTheReason) {
         std::optional<QString> failure;
         const char* reason;
     } cases[] = {
-        {"listed, then changed", LoadListed(read.names[0], target), "no longer holds that name."},
+        {"listed, then changed", LoadListed(read.names.at(0), target), "no longer holds that name."},
         {"not in the roster", LoadParticipant(QString::fromLatin1(longName), target),
          "is in the roster file"},
     };

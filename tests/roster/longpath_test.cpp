@@ -7,6 +7,7 @@
 #include "files/platformfile.h"
 #include "files/programfolder.h"
 #include "files/savenote.h"
+#include "roster/listednames.h"
 
 #include <QDir>
 
@@ -42,7 +43,7 @@ TEST(LongPath, ARosterPastMaxPathListsSavesAndRollsForward) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), blank + rexBytes);
     file.close();
-    RosterNames names = ReadRosterNames();
+    ListedRoster names = ReadListedNames();
     EXPECT_FALSE(names.problem) << names.problem->message.toStdString();
     EXPECT_EQ(Heads(names.names), (QStringList{QString(), QStringLiteral("Rex")}));
 
@@ -58,7 +59,7 @@ TEST(LongPath, ARosterPastMaxPathListsSavesAndRollsForward) {
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write(cut.left(cut.size() / 2));
     file.close();
-    names = ReadRosterNames();
+    names = ReadListedNames();
     EXPECT_EQ(Heads(names.names), (QStringList{QString(), QStringLiteral("Rex")})) << "the part is skipped";
 
     WrestlerRecord vance;
@@ -69,7 +70,7 @@ TEST(LongPath, ARosterPastMaxPathListsSavesAndRollsForward) {
               blank + rexBytes + cut + Lines({"Vance", "", "", "", "0", "0", "", "0", "0", ""}));
     file.close();
     EXPECT_FALSE(QFile::exists(roster + QStringLiteral(".saving")));
-    names = ReadRosterNames();
+    names = ReadListedNames();
     EXPECT_EQ(Heads(names.names), (QStringList{QString(), QStringLiteral("Rex"), QStringLiteral("Cut"),
                                                QStringLiteral("Vance")}));
     SetRosterFolderForTesting({});

@@ -109,6 +109,9 @@ TEST(ProgramFolder, IsThePathBeforeTheProgramsName) {
 // it runs (an update, a rebuild), or a folder name that is not UTF-8 (Latin-1 "café" from an old
 // archive). The program is started from another folder, which must stay without a roster.
 TEST(ProgramFolder, StillReachesTheRosterBesideTheProgram) {
+#ifdef SKARNOX_INSTALLED_BUILD
+    GTEST_SKIP() << "an installed build keeps its roster in the player's folder";
+#endif
     struct Case {
         const char* what;
         QByteArray folderName;
@@ -154,6 +157,9 @@ TEST(ProgramFolder, StillReachesTheRosterBesideTheProgram) {
 // from the starter. The starter and a roster that is there are never changed. Run as root, the program
 // gets no privileges, so the permissions hold for it as for any player.
 TEST(ProgramFolder, APortableCopySavesWhereASaveCanGo) {
+#ifdef SKARNOX_INSTALLED_BUILD
+    GTEST_SKIP() << "an installed build keeps its roster in the player's folder";
+#endif
     const QByteArray saved = Lines({"Vance", "", "", "", "0", "0", "", "0", "0", ""});
     const QByteArray starterBytes = RecordNamed("Starter");
     struct Case {

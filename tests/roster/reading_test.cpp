@@ -1,8 +1,10 @@
 #include "rostertesting.h"
 
+#include "roster/listednames.h"
+
 #include "files/platformfile.h"
 #include "files/programfolder.h"
-#include "roster/rosterformat.h"
+#include "roster/record.h"
 
 #include <QFile>
 
@@ -17,6 +19,9 @@ using Kind = RosterProblem::Kind;
 
 // The roster lies beside the program, whatever the current folder; only the test seam moves it.
 TEST(RosterPath, IsTheProgramsFolderJoinedWithWrsDat) {
+#ifdef SKARNOX_INSTALLED_BUILD
+    GTEST_SKIP() << "an installed build keeps its roster in the player's folder";
+#endif
     SetRosterFolderForTesting({});
     const QString testFolder = QFileInfo(QStringLiteral(TEST_BINARY_FOLDER)).canonicalFilePath();
     const QString previous = QDir::currentPath();
@@ -32,7 +37,7 @@ TEST(RosterPath, IsTheProgramsFolderJoinedWithWrsDat) {
 
 // Reading lists every whole record's name in file order and never ends the program: an absent, empty
 // or damaged roster comes back as a problem beside the names, and a broken tail is not a name.
-TEST(ReadRosterNames, ListsTheNamesOfWholeRecordsAndSaysWhatIsWrongWithTheRest) {
+TEST(ReadListedNames, ListsTheNamesOfWholeRecordsAndSaysWhatIsWrongWithTheRest) {
     struct Case {
         const char* fixture;
         QStringList names;
@@ -56,7 +61,7 @@ TEST(ReadRosterNames, ListsTheNamesOfWholeRecordsAndSaysWhatIsWrongWithTheRest) 
         SCOPED_TRACE(c.fixture);
         RosterFolder roster;
         roster.write(Fixture(c.fixture));
-        const RosterNames read = ReadRosterNames();
+        const ListedRoster read = ReadListedNames();
         EXPECT_EQ(Heads(read.names), c.names);
         ASSERT_EQ(read.problem.has_value(), c.problem.has_value());
         if (!c.problem)
@@ -73,16 +78,16 @@ TEST(ReadRosterNames, ListsTheNamesOfWholeRecordsAndSaysWhatIsWrongWithTheRest) 
 }
 
 // A file that is not there, or cannot be read, is a problem to show, not the end of the program.
-TEST(ReadRosterNames, ReportsAMissingOrUnreadableFile) {
+TEST(ReadListedNames, ReportsAMissingOrUnreadableFile) {
     RosterFolder roster;
-    RosterNames read = ReadRosterNames();
+    ListedRoster read = ReadListedNames();
     EXPECT_TRUE(read.names.isEmpty());
     ASSERT_TRUE(read.problem);
     EXPECT_EQ(read.problem->kind, Kind::Missing);
     EXPECT_TRUE(read.problem->message.contains(QStringLiteral("missing")));
 
     ASSERT_TRUE(QDir(roster.folder()).mkdir(QStringLiteral("wrs.dat")));
-    read = ReadRosterNames();
+    read = ReadListedNames();
     EXPECT_TRUE(read.names.isEmpty());
     ASSERT_TRUE(read.problem);
     EXPECT_EQ(read.problem->kind, Kind::Unreadable);
@@ -92,21 +97,21 @@ TEST(ReadRosterNames, ReportsAMissingOrUnreadableFile) {
 }
 
 // A read that fails part-way keeps the whole records read before it and says the file is unreadable.
-TEST(ReadRosterNames, KeepsTheRecordsBeforeAFailedRead) {
-    const QByteArray bytes = Fixture("whole.dat");
+TEST(ReadListedNames, KeepsTheRecordsBeforeAFailedRead) {
+    const QByteArray bytes = RecordNamed("Rex") + RecordNamed("Vance").left(25);
     bool served = false;
-    LineReader reader([&](char* to, std::int64_t max) -> std::int64_t {
+    const LineReader::Source source = [&](char* to, std::int64_t max) -> std::int64_t {
         if (served) {
             errno = EIO;
             return -1;
         }
         served = true;
-        const auto count = std::min<std::int64_t>(max, 25);
+        const auto count = std::min<std::int64_t>(max, bytes.size());
         std::copy_n(bytes.constData(), count, to);
         return count;
-    });
-    const RosterNames read = ReadNames(reader, QStringLiteral("wrs.dat"));
-    EXPECT_TRUE(read.names.isEmpty()); // 25 bytes hold no whole record
+    };
+    const ListedRoster read = ListNames(source, QStringLiteral("wrs.dat"), 4 * bytes.size());
+    EXPECT_EQ(Heads(read.names), QStringList{QStringLiteral("Rex")});
     ASSERT_TRUE(read.problem);
     EXPECT_EQ(read.problem->kind, Kind::Unreadable);
 }
@@ -155,7 +160,7 @@ TEST(LineReader, SplitsAtCrLfLoneCrAndLoneLf) {
 
 // A line longer than 1 MiB stops reading where it stands, naming its line: the wrestlers before it are
 // offered, and memory stays bounded. A line of exactly 1 MiB is read whole.
-TEST(ReadRosterNames, StopsAtALineTooLongAndNamesIt) {
+TEST(ReadListedNames, StopsAtALineTooLongAndNamesIt) {
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -183,7 +188,7 @@ TEST(ReadRosterNames, StopsAtALineTooLongAndNamesIt) {
         SCOPED_TRACE(c.what);
         RosterFolder roster;
         roster.write(c.bytes);
-        const RosterNames read = ReadRosterNames();
+        const ListedRoster read = ReadListedNames();
         EXPECT_EQ(Heads(read.names), c.names);
         if (c.line == 0) {
             EXPECT_FALSE(read.problem);
@@ -199,10 +204,10 @@ TEST(ReadRosterNames, StopsAtALineTooLongAndNamesIt) {
 }
 
 // A stray empty line after the last whole wrestler is named as such, not as an incomplete wrestler.
-TEST(ReadRosterNames, NamesAnEmptyLineAfterTheLastWrestler) {
+TEST(ReadListedNames, NamesAnEmptyLineAfterTheLastWrestler) {
     RosterFolder roster;
     roster.write(Fixture("ten-lines-and-an-empty-line.dat"));
-    const RosterNames read = ReadRosterNames();
+    const ListedRoster read = ReadListedNames();
     ASSERT_TRUE(read.problem);
     EXPECT_TRUE(
         read.problem->message.contains(QStringLiteral("an empty line after the last wrestler, at line 11")))

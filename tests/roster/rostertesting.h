@@ -1,5 +1,7 @@
 #pragma once
 
+#include "oldlisting.h"
+
 #include "roster/roster.h"
 
 #include <QByteArray>

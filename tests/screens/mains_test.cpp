@@ -2,6 +2,7 @@
 
 #include "screens/about.h"
 #include "screens/clicklabel.h"
+#include "screens/focusring.h"
 #include "screens/mains.h"
 #include "screens/wedit.h"
 
@@ -34,18 +35,17 @@ protected:
         return colours;
     }
 
-    // Whether each entry shows its focus mark as drawn: white dots along the top of its click area,
-    // which no oval reaches.
+    // Whether each entry shows the focus ring as drawn: black, white, white just above its click
+    // area, which no oval reaches.
     QList<bool> marked() {
         const QImage image = menu->grab().toImage();
         QList<bool> shown;
         for (ClickLabel* area : {menu->Label9, menu->Label10, menu->Label11, menu->Label12}) {
-            const QRect box = area->geometry();
-            bool white = false;
-            for (int x = box.left(); x < box.left() + 12; ++x) {
-                white = white || image.pixelColor(x, box.top()) == QColor(Qt::white);
-            }
-            shown.append(white);
+            const QPoint above = area->geometry().topLeft() + QPoint(20, 0);
+            shown.append(image.pixelColor(above - QPoint(0, 3)) == QColor(Qt::black) &&
+                         image.pixelColor(above - QPoint(0, 2)) == QColor(Qt::white) &&
+                         image.pixelColor(above - QPoint(0, 1)) == QColor(Qt::white) &&
+                         RingedControl() == area);
         }
         return shown;
     }
@@ -123,9 +123,6 @@ TEST_F(MainMenu, ClickAreasTakeTheFocusFromKeysAloneAndCarryTheEntryNames) {
 TEST_F(MainMenu, MatchHasTheFocusOnOpeningWithNoMarkBeforeAKey) {
     Activate(menu);
     EXPECT_EQ(QApplication::focusWidget(), menu->Label9);
-    for (ClickLabel* entry : {menu->Label9, menu->Label10, menu->Label11, menu->Label12}) {
-        EXPECT_FALSE(entry->focusMarkShown());
-    }
     EXPECT_EQ(marked(), (QList<bool>{false, false, false, false}));
     EXPECT_EQ(ovals(), (QList<QColor>{Yellow, Yellow, Yellow, Yellow}));
 }

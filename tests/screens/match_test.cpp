@@ -4,6 +4,7 @@
 #include "roster/showntext.h"
 #include "screens/announcer.h"
 #include "screens/clicklabel.h"
+#include "screens/focusring.h"
 #include "screens/hardcore.h"
 #include "screens/mains.h"
 #include "screens/match.h"
@@ -126,7 +127,7 @@ TEST_F(MatchSetup, TabOrderRunsDownTheListsThenOkThenBack) {
     }
 }
 
-// No roster, or none with a whole record: the menu says so and stays.
+// No roster, or none with a whole record: the menu says so, naming the roster, and stays.
 TEST_F(MatchSetup, WithoutWrestlersTheMenuSaysSoAndStays) {
     const std::pair<const char*, std::optional<QByteArray>> rosters[] = {
         {"no file", std::nullopt}, {"empty file", QByteArray()}, {"a short record", "Ace\r\nAce\r\n"}};
@@ -146,6 +147,7 @@ TEST_F(MatchSetup, WithoutWrestlersTheMenuSaysSoAndStays) {
         EXPECT_TRUE(messages[0].text.contains(QStringLiteral("no wrestlers yet")))
             << messages[0].text.toStdString();
         EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Editor")));
+        EXPECT_TRUE(messages[0].text.contains(RosterPath())) << messages[0].text.toStdString();
         CloseScreen(menu);
         FinishHandlers();
     }
@@ -266,6 +268,42 @@ TEST_F(MatchSetup, OkAfterTheRosterChangedReturnsToTheMenu) {
     EXPECT_TRUE(ends.isEmpty());
 }
 
+// A hand editor's slip is said as the setup screen opens, once: the next visits say nothing while the
+// file stays so, the lists are as they would be without the message, and a new slip is said again.
+TEST_F(MatchSetup, AHandEditorsSlipIsSaidOnceThenTheListsAsEver) {
+    const QByteArray slipped = Record(QStringLiteral("Ace")) + "\r\n" + Record(QStringLiteral("Bull"));
+    writeRoster(slipped);
+    Match* setup = fromMenu();
+    ASSERT_NE(setup, nullptr);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(
+        messages[0].text.contains(QStringLiteral("line 11 should hold a wrestler's name but is empty")))
+        << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(rosterPath())) << messages[0].text.toStdString();
+    const QStringList listed = Items(setup->Combo1);
+    EXPECT_EQ(listed.size(), 2);
+    for (int visit = 0; visit < 2; ++visit) {
+        QTest::mouseClick(shown<Match>()->Command2, Qt::LeftButton); // Back
+        FinishHandlers();
+        CloseScreen(shown<Mains>());
+        FinishHandlers();
+        ASSERT_NE(fromMenu(), nullptr);
+        EXPECT_EQ(messages.size(), 1) << "visit " << visit;
+        EXPECT_EQ(Items(shown<Match>()->Combo1), listed);
+    }
+    writeRoster(Record(QStringLiteral("Ace")) + Record(QStringLiteral("Bull")) +
+                "Cid\r\nC\r\n300\r\n6'0\r\nfour\r\n");
+    QTest::mouseClick(shown<Match>()->Command2, Qt::LeftButton);
+    FinishHandlers();
+    CloseScreen(shown<Mains>());
+    FinishHandlers();
+    ASSERT_NE(fromMenu(), nullptr);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].text.contains(
+        QStringLiteral("line 25 should hold the Category number but holds \"four\"")))
+        << messages[1].text.toStdString();
+}
+
 // A closed drop-down says each new value as the keys change it (Qt 6.4 on AT-SPI says nothing of its
 // own), on every drop-down of the screen; a value set while the list has no focus is not said.
 TEST_F(MatchSetup, AClosedDropDownSaysEachNewValue) {
@@ -314,6 +352,7 @@ TEST_F(MatchSetup, ASaidValueAppearsAsANotificationInAStatusBar) {
     ASSERT_NE(setup, nullptr);
     Activate(setup);
     setup->Combo1->setFocus(Qt::TabFocusReason);
+    SuspendFocusRingForTesting(); // the ring the keys bring is drawn on purpose; not what this looks for
     const QImage before = setup->grab().toImage();
     QTest::keyClick(setup->Combo1, Qt::Key_Down);
     QTest::keyClick(setup->Combo1, Qt::Key_Down);

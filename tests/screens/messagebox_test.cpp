@@ -1,4 +1,5 @@
 #include "app/messagebox.h"
+#include "app/screen.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -84,4 +85,31 @@ TEST(MessageBox, TheFocusedButtonCarriesTheWholeText) {
     EXPECT_TRUE(drawn->state().invisible);
     EXPECT_TRUE(drawn->text(QAccessible::Name).isEmpty());
     box->close();
+}
+
+// A box too short for its own width is still wide enough for its whole title and a window manager's
+// buttons beside it, so the title is never cut down to ".".
+TEST(MessageBox, AShortMessageLeavesRoomForTheWholeTitle) {
+    std::unique_ptr<QMessageBox> box = NewMessageBox(QStringLiteral("Not yet done"));
+    box->show();
+    QApplication::processEvents();
+    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(QStringLiteral("WinSkarnox")) + 100);
+    box->close();
+}
+
+// A box opens centred over the screen beneath it where that screen was put, even while the toolkit
+// believes the screen is somewhere else (as under a window manager that has just mapped it).
+TEST(MessageBox, ABoxOpensCentredOverWhereTheScreenWasPut) {
+    auto* screen = new Screen(QStringLiteral("Match"), QSize(377, 257), Qt::black);
+    ShowScreen(screen);
+    const QRect placed = screen->PlacedFrame();
+    ASSERT_TRUE(placed.isValid());
+    screen->move(0, 0); // what the toolkit may report for a while
+    std::unique_ptr<QMessageBox> box = NewMessageBox(QStringLiteral("There are no wrestlers yet."), screen);
+    box->show();
+    QApplication::processEvents();
+    EXPECT_LE((box->frameGeometry().center() - placed.center()).manhattanLength(), 2)
+        << "box at " << box->frameGeometry().x() << "," << box->frameGeometry().y();
+    box->close();
+    CloseScreen(screen);
 }

@@ -22,6 +22,7 @@
 
 #include "roster/roster.h"
 #include "screens/controls.h"
+#include "screens/focusring.h"
 #include "screens/hardcore.h"
 #include "screens/listbox.h"
 
@@ -138,6 +139,7 @@ class MatchPixels : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
+        SuspendFocusRingForTesting(); // the screen's own drawing is pinned; the ring has tests of its own
         Player.Name = QStringLiteral("Rex Torrance");
         Player.Abbreviation = QStringLiteral("Rex");
         Player.FinisherName = QStringLiteral("Torch Drop");

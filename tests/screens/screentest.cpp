@@ -4,6 +4,7 @@
 #include "app/programend.h"
 #include "roster/roster.h"
 #include "screens/announcer.h"
+#include "screens/focusring.h"
 #include "screens/match.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ void ScreenTest::SetUp() {
     SetProgramEndForTesting([this](int code) { ends.append(code); });
     Player = Participant();
     Cpu = Participant();
+    ResetFocusRingForTesting(); // every test starts as a run that has seen no key yet
+    ForgetShownRosterMessageForTesting();
 }
 
 void ScreenTest::TearDown() {
@@ -71,11 +74,14 @@ QByteArray Record(const QString& name) {
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
 }
 
-RosterNames Listed(const QStringList& names) {
-    RosterNames listed;
+ListedRoster Listed(const QStringList& names) {
+    ListedRoster listed;
     std::int64_t offset = 0;
     for (const QString& name : names) {
-        listed.names.append({name, false, 10 * listed.names.size() + 1, offset});
+        const QByteArray head = name.toLatin1();
+        listed.names.Start(offset);
+        listed.names.Add(head.constData(), static_cast<std::size_t>(head.size()));
+        listed.names.Commit(false);
         offset += Record(name).size();
     }
     return listed;

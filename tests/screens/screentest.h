@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/screen.h"
+#include "roster/listednames.h"
 #include "roster/roster.h"
 
 #include <QByteArray>
@@ -67,7 +68,7 @@ void FinishHandlers();
 QByteArray Record(const QString& name);
 
 // The records of a roster of Record(name) for each name, in this order, as the menu lists them.
-RosterNames Listed(const QStringList& names);
+ListedRoster Listed(const QStringList& names);
 // The match setup screen listing two wrestlers, Ace and Bull.
 Screen* MatchOfTwo();
 

@@ -11,6 +11,7 @@
 #include "screens/match.h"
 #include "screens/wedit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -69,7 +70,7 @@ template <class T, class Control> std::function<void(Screen*)> clicking(MemberOf
         [control](Screen* screen) { QTest::mouseClick(static_cast<T*>(screen)->*control, Qt::LeftButton); };
 }
 
-RosterNames TwoWrestlers() {
+ListedRoster TwoWrestlers() {
     return Listed({QStringLiteral("Ace"), QStringLiteral("Bull")});
 }
 
@@ -184,6 +185,16 @@ TEST_F(Switching, EnterOnTheCreditsActsAsYouRule) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_NE(shown<Mains>(), nullptr);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// The version is drawn nowhere, but a screen reader reads it from the credits' description.
+TEST_F(Switching, TheCreditsTellAScreenReaderTheVersion) {
+    auto* credits = open<about>();
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(credits);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->text(QAccessible::Description)
+                    .endsWith(QStringLiteral(" Skarnox version " SKARNOX_EXPECTED_VERSION ".")))
+        << read->text(QAccessible::Description).toStdString();
 }
 
 // A screen closed by the window system goes like any closed screen; with none left the program ends.

@@ -3,6 +3,8 @@
 //   usage: headless_match [turns]      (default 10000)
 // Exits 0 when every turn kept its invariants and the saved wrestlers load back unchanged.
 
+#include "oldlisting.h"
+
 #include "matchsoak.h"
 
 #include "engine/randomsource.h"
@@ -33,7 +35,7 @@ int SaveAndLoad() {
     for (const WrestlerRecord& record : records)
         if (AppendWrestler(record))
             return Fail("a save failed");
-    const RosterNames listed = ReadRosterNames();
+    const ListedRoster listed = ReadListedNames();
     if (listed.problem || Heads(listed.names) != QStringList{"Rex Ruin", "<b>Bold</b>"})
         return Fail("the saved names do not list back");
     if (LoadParticipant(records[0].Name, Player) || LoadParticipant(records[1].Name, Cpu))

@@ -2,12 +2,14 @@
 // must split into lines that put the input back together, give names only for whole records, stop at the
 // first line longer than the limit, be a note only when they are one exactly, count the same a block at
 // a time, and never crash.
+#include "oldlisting.h"
+
 #include "files/linecount.h"
 #include "files/linereader.h"
 #include "files/savenote.h"
 #include "files/windows1252.h"
 #include "roster/listednames.h"
-#include "roster/rosterformat.h"
+#include "roster/record.h"
 
 #include <QList>
 
@@ -139,6 +141,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(static_cast<qsizetype>(order.size()) == sorted.size());
     for (qsizetype i = 0; i < sorted.size(); ++i)
         Check(listed.names.line(order[static_cast<std::size_t>(i)]) == sorted[i].line);
+
+    // What a hand editor hears of it: the same when read whole as in pieces, and a line the file has.
+    qsizetype servedWhole = 0;
+    const auto wholeRead = ListNames(
+        [&](char* to, std::int64_t max) -> std::int64_t {
+            const auto count = std::min<std::int64_t>(max, bytes.size() - servedWhole);
+            std::copy_n(bytes.data() + servedWhole, count, to);
+            servedWhole += count;
+            return count;
+        },
+        QStringLiteral("wrs.dat"), bytes.size());
+    Check(wholeRead.doubt.has_value() == listed.doubt.has_value());
+    if (wholeRead.doubt)
+        Check(wholeRead.doubt->kind == listed.doubt->kind && wholeRead.doubt->line == listed.doubt->line &&
+              wholeRead.doubt->message == listed.doubt->message && wholeRead.doubt->line <= lines.size());
 
     LineReader tailReader = MemoryLineReader(bytes);
     const auto brokenTail = FindBrokenTail(tailReader);

@@ -1,4 +1,8 @@
-#include "roster/roster.h"
+#include "oldlisting.h"
+
+#include "files/windows1252.h"
+#include "roster/messages.h"
+#include "roster/record.h"
 
 #include <QString>
 
@@ -74,4 +78,53 @@ QList<ListedName> SortedIgnoringCase(QList<ListedName> names) {
     for (const Key& key : keys)
         sorted.append(std::move(names[key.index]));
     return sorted;
+}
+
+QStringList Heads(const ListedNames& names) {
+    QStringList heads;
+    heads.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        heads.append(names.at(i).head);
+    return heads;
+}
+
+RosterNames ReadNames(LineReader& reader, const QString& path) {
+    RosterNames result;
+    ListedName name;
+    QByteArrayView line;
+    bool tailEmpty = true; // the lines since the last whole record are all empty
+    while (reader.ReadLine(line)) {
+        // 1 for a record's first line, 0 for its last
+        const std::int64_t position = reader.linesRead() % RecordLines;
+        if (position == 1)
+            name = ListedName{DecodeWindows1252(line.first(std::min<qsizetype>(line.size(), ListedNameHead))),
+                              line.size() > ListedNameHead, reader.linesRead(), reader.lineOffset()};
+        else if (position == 0)
+            result.names.append(std::move(name));
+        tailEmpty = position == 0 || (tailEmpty && line.isEmpty());
+    }
+    result.problem =
+        ReadingProblem(reader.linesRead(), reader.overlongLine(), reader.error(), tailEmpty, path);
+    return result;
+}
+
+ListedRoster ListedFrom(const RosterNames& names) {
+    ListedRoster listed;
+    for (const ListedName& name : names.names) {
+        const auto bytes = EncodeWindows1252(name.head);
+        const QByteArray head = bytes ? *bytes : name.head.toLatin1();
+        listed.names.Start(name.offset);
+        listed.names.Add(head.constData(), static_cast<std::size_t>(head.size()));
+        listed.names.Commit(name.cut);
+    }
+    listed.problem = names.problem;
+    return listed;
+}
+
+std::optional<BrokenTail> FindBrokenTail(LineReader& reader) {
+    QByteArrayView line;
+    bool tailEmpty = true;
+    while (reader.ReadLine(line))
+        tailEmpty = reader.linesRead() % RecordLines == 0 || (tailEmpty && line.isEmpty());
+    return BrokenTailOf(reader.linesRead(), tailEmpty);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "engine/participant.h"
 #include "files/linereader.h"
-#include "files/windows1252.h"
-#include "roster/roster.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -13,7 +12,62 @@
 #include <optional>
 #include <vector>
 
-// The roster's record layout over any line source: shared by the file operations and the fuzzer.
+// The roster's record and its types: the ten lines of a wrestler, the editor's code tables, what can be
+// wrong with a roster, a listed name, and the record's layout over any line source.
+
+// A pointer to one of Owner's members of type Field (as an alias, which every clang-format lays out alike).
+template <class Owner, class Field> using MemberOf = Field Owner::*;
+
+// One wrestler as the roster file holds it: ten lines, in this order.
+struct WrestlerRecord {
+    QString Name;
+    QString Abbreviation;
+    QString Weight;
+    QString Height;
+    std::int16_t Category = 0;
+    std::int16_t Style = 0;
+    QString FinisherName;
+    std::int16_t FinisherType = 0;
+    std::int16_t ManagerStyle = 0;
+    QString ManagerName;
+};
+
+// The editor's drop-down texts; a code is the text's position.
+namespace CodeTables {
+inline constexpr std::array<const char*, 5> Category{"Jobber", "Beginner", "Default", "Well Pushed",
+                                                     "Top guy"};
+inline constexpr std::array<const char*, 6> Style{"High Flyier", "Brawler", "Tecnician",
+                                                  "Submission",  "Power",   "Harcore"};
+inline constexpr std::array<const char*, 5> FinisherType{"Normal", "Submission", "From the Top Rope",
+                                                         "Illegal", "Pinning"};
+inline constexpr std::array<const char*, 5> ManagerStyle{
+    "None", "Don't make interferences", "Attack only outside", "Help you when you're in trouble",
+    "Attack all the time"};
+} // namespace CodeTables
+
+// What is wrong with a roster that could still be read in part.
+struct RosterProblem {
+    enum class Kind { Missing, Empty, BrokenTail, LongLine, Unreadable };
+    Kind kind = Kind::Missing;
+    int line = 0;    // the first line of a broken tail or the line too long, from 1; 0 when none applies
+    QString message; // one sentence for the player
+};
+
+// How many characters of a name a list keeps: enough to tell real names apart and to sort them, few
+// enough that a roster of the longest names still lists in bounded memory.
+inline constexpr qsizetype ListedNameHead = 4096;
+
+// One whole record as a list of wrestlers holds it: the head of its name and where the record is, so
+// that the whole name can be read back when it is chosen.
+struct ListedName {
+    QString head;            // the name, or its first ListedNameHead characters when it is longer
+    bool cut = false;        // the name is longer than its head
+    std::int64_t line = 0;   // the record's first line, counting from 1
+    std::int64_t offset = 0; // the byte offset of that line in the file
+};
+
+// The most characters a text field holds: one byte each in the file, and a longer line is not read.
+inline constexpr qsizetype LongestText = LongestLine;
 
 inline constexpr int RecordLines = 10;
 
@@ -46,22 +100,9 @@ inline constexpr std::array<RecordLine, RecordLines> RecordLayout{{
 // line break, a text too long, a character without a byte, a negative code), naming its label.
 std::optional<QString> EncodeRecord(const WrestlerRecord& record, std::vector<QByteArray>& lines);
 
-// A path as messages show it: with the system's own separators.
-QString NativePath(const QString& path);
-
 // The code a code line stands for: the digit text "0" to lastDigit that the whole line equals, or
 // nothing (" 4", "4 ", "04", a digit past lastDigit, an empty line).
 std::optional<std::int16_t> DecodeCode(QStringView line, int lastDigit);
-
-// The names of the whole records that reader yields, and what is wrong with the rest. path names the
-// file in the problem's message.
-RosterNames ReadNames(LineReader& reader, const QString& path);
-
-// What is wrong with a roster whose reading ended after lines whole lines, at an overlong line (its
-// number, or 0), at a failed read (its errno, or 0), with only empty lines after the last whole record
-// or not: the problem ReadNames and ReadListedNames report, or nothing.
-std::optional<RosterProblem> ReadingProblem(std::int64_t lines, std::int64_t overlong, int failure,
-                                            bool tailEmpty, const QString& path);
 
 // Loads the first whole record that reader yields whose Name equals name into target; on failure
 // target is unchanged and the reason is returned.
@@ -75,17 +116,6 @@ struct BrokenTail {
     std::int64_t lines = 0;      // how many lines it has
 };
 
-// The broken tail of the lines that reader yields, or nothing when they form whole records. A failed
-// read or a line too long is not a broken tail: see reader.error() and reader.overlongLine().
-std::optional<BrokenTail> FindBrokenTail(LineReader& reader);
-
 // The broken tail of a file of `lines` lines, the lines after its last whole record all empty or not;
 // nothing when they form whole records.
 std::optional<BrokenTail> BrokenTailOf(std::int64_t lines, bool tailEmpty);
-
-// A broken tail in the player's words: "an incomplete wrestler from line 11 on", "an empty line after
-// the last wrestler, at line 11".
-QString Described(const BrokenTail& tail);
-
-// "a line longer than 1,048,576 bytes at line N".
-QString OverlongLineDescribed(std::int64_t line);
