@@ -54,6 +54,14 @@ void SortBaseline(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Whether a run failed or was skipped: Google Benchmark 1.8 put a skip state in place of error_occurred.
+template <typename RunType> bool DidNotRun(const RunType& run) {
+    if constexpr (requires { run.error_occurred; })
+        return run.error_occurred || run.iterations <= 0;
+    else
+        return run.skipped != decltype(run.skipped){} || run.iterations <= 0; // NotSkipped is 0
+}
+
 // Prints as the console reporter does and keeps every run's time per iteration, by name.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -62,7 +70,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations <= 0)
+            if (DidNotRun(run))
                 continue;
             // Keyed by name and arguments alone ("ReadListedNames/1000"), without "/real_time".
             std::string name = run.run_name.function_name;

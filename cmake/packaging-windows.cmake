@@ -19,7 +19,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/install-roster.cmake)
 # it builds on. Then those of the code Qt carries in the three DLLs and the platform plugin, as built
 # (scripts/build-qt-mingw.sh; each part's qt_attribution.json in Qt's source says where it is used):
 # Core's zlib, PCRE2 with its JIT, double-conversion, the easing curves, TinyCBOR, the hash functions
-# (BLAKE2, SHA-3, RFC 6234, SipHash) and the Unicode data; Gui's FreeType (the font engine, with its
+# (BLAKE2, SHA-3, RFC 6234, SipHash) and the Unicode character and locale data; Gui's FreeType (the font engine, with its
 # BDF, PCF and gzip parts), HarfBuzz, libpng, MD4C, the sRGB profile and glyph list of its PDF writer,
 # the image scaling and region code, and the WebGradients presets. MD4, MD5 and SHA-1 are in the
 # public domain. Not shipped, so not listed: Qt's network, D-Bus, OpenGL, Vulkan and test parts, and
@@ -37,8 +37,9 @@ set(qt_licences
     sha3-endian 3rdparty/sha3/BRG_ENDIAN_LICENSE
     sha3-keccak 3rdparty/sha3/CC0_LICENSE
     rfc6234 3rdparty/rfc6234/LICENSE
-    siphash corelib/tools/LICENSE.siphash
-    unicode corelib/text/UNICODE_LICENSE.txt
+    siphash corelib/tools/LICENSE.siphash|CC0-1.0.txt
+    unicode corelib/text/UNICODE_LICENSE.txt|Unicode-DFS-2016.txt
+    unicode-cldr corelib/text/UNICODE_LICENSE.txt|Unicode-3.0.txt
     freetype 3rdparty/freetype/LICENSE.txt
     freetype-bdf 3rdparty/freetype/BDF-LICENSE.txt
     freetype-pcf 3rdparty/freetype/PCF-LICENSE.txt
@@ -51,20 +52,28 @@ set(qt_licences
     image-scaling gui/painting/QIMAGETRANSFORM_LICENSE.txt
     region-x-consortium gui/painting/XCONSORTIUM_LICENSE.txt)
 # The Qt prefix holds Qt's own under LICENSES/ and those of its parts under LICENSES/3rdparty/, each at
-# a path ending as its place in the source (older builds put the whole source path before it).
+# a path ending as its place in the source (older builds put the whole source path before it). A part
+# may name its licence file in one Qt and only an SPDX text of LICENSES/ in a later one (SipHash and
+# the Unicode data in Qt 6.8): the first of its files that is there, a|b, is taken.
 file(GLOB_RECURSE qt_licence_files LIST_DIRECTORIES false ${QT6_INSTALL_PREFIX}/LICENSES/*)
 set(SKARNOX_LICENCES) # <name> <file> pairs, for the CR LF copies below
 while(qt_licences)
-    list(POP_FRONT qt_licences name tail)
+    list(POP_FRONT qt_licences name tails)
+    string(REPLACE "|" ";" tails "${tails}")
     set(found)
-    foreach(file IN LISTS qt_licence_files)
-        if(file STREQUAL "${QT6_INSTALL_PREFIX}/LICENSES/${tail}" OR file MATCHES "/src/${tail}$")
-            set(found ${file})
+    foreach(tail IN LISTS tails)
+        foreach(file IN LISTS qt_licence_files)
+            if(file STREQUAL "${QT6_INSTALL_PREFIX}/LICENSES/${tail}" OR file MATCHES "/src/${tail}$")
+                set(found ${file})
+                break()
+            endif()
+        endforeach()
+        if(found)
             break()
         endif()
     endforeach()
     if(NOT found)
-        message(FATAL_ERROR "Qt's licence ${tail} is not under ${QT6_INSTALL_PREFIX}/LICENSES")
+        message(FATAL_ERROR "Qt's licence ${tails} is not under ${QT6_INSTALL_PREFIX}/LICENSES")
     endif()
     list(APPEND SKARNOX_LICENCES ${name} ${found})
 endwhile()
@@ -89,7 +98,9 @@ function(skarnox_crlf source destination)
         VERBATIM)
     set(crlf_files ${crlf_files} ${crlf_dir}/${destination} PARENT_SCOPE)
 endfunction()
-skarnox_crlf(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt README.txt)
+# The README names the Qt it ships: the one this build links.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt ${CMAKE_BINARY_DIR}/README.txt @ONLY)
+skarnox_crlf(${CMAKE_BINARY_DIR}/README.txt README.txt)
 skarnox_crlf(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
 set(licences ${SKARNOX_LICENCES})
 while(licences)

@@ -21,7 +21,7 @@ expected=(skarnox.exe wrs-starter.dat README.txt LICENSE.txt
     libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
 # The licences (cmake/packaging-windows.cmake): flat, one per part shipped.
 for licence in qt-lgpl-3.0 qt-gpl-3.0 qt-webgradients zlib pcre2 pcre2-sljit double-conversion easing tinycbor \
-    blake2 sha3-endian sha3-keccak rfc6234 siphash unicode freetype freetype-bdf freetype-pcf freetype-zlib \
+    blake2 sha3-endian sha3-keccak rfc6234 siphash unicode unicode-cldr freetype freetype-bdf freetype-pcf freetype-zlib \
     harfbuzz libpng md4c icc-srgb aglfn image-scaling region-x-consortium mingw-w64-gcc mingw-w64 liberation-fonts; do
     expected+=("licenses/$licence.txt")
 done
@@ -51,8 +51,10 @@ grep -qF 'type %LOCALAPPDATA%\Skarnox into the address bar' "$folder/README.txt"
     fail "README.txt does not give Explorer's address bar the roster's folder"
 grep -q 'address bar.*wrs\.dat' "$folder/README.txt" && fail "README.txt gives Explorer's address bar a file"
 grep -q '^Updating to a new version' "$folder/README.txt" || fail "README.txt does not say how to update"
-grep -qF 'https://download.qt.io/archive/qt/6.4/6.4.2/' "$folder/README.txt" ||
-    fail "README.txt does not say where Qt's source is"
+# The Qt it ships is the machine's own version (scripts/build-qt-mingw.sh).
+qt=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed -E 's/^[0-9]+://; s/[+~-].*//')
+grep -qF "https://download.qt.io/archive/qt/${qt%.*}/$qt/" "$folder/README.txt" ||
+    fail "README.txt does not say where Qt $qt's source is"
 # The MinGW runtime's own terms, not a Debian copyright file.
 grep -q '^GCC RUNTIME LIBRARY EXCEPTION' "$folder/licenses/mingw-w64-gcc.txt" ||
     fail "the GCC runtime's licence lacks its exception"

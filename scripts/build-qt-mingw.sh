@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Builds Qt 6.4.2 (qtbase: Core, Gui, Widgets, the windows platform plugin and the Windows styles)
-# for 64-bit Windows with MinGW-w64, from Debian's own qt6-base source, into a cache folder outside
-# the checkout. A finished build is reused: the next run only checks its stamp.
+# Builds Qt (qtbase: Core, Gui, Widgets, the windows platform plugin and the Windows styles) for 64-bit
+# Windows with MinGW-w64, from Debian's own qt6-base source, into a cache folder outside the checkout.
+# The version is that of the machine's own Qt (6.4.2 on Debian 12, 6.8.2 on Debian 13), whose tools
+# the cross build runs and which must match it. A finished build is reused: the next run only checks
+# its stamp.
 #   usage: scripts/build-qt-mingw.sh          prints the Qt prefix on its last line
 # The cache lives in $SKARNOX_CACHE (default: $XDG_CACHE_HOME/skarnox, or ~/.cache/skarnox).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 checkout=$PWD
 
-version=6.4.2
+bash scripts/deps.sh build windows >&2
+# The upstream version of Debian's qt6-base-dev: "6.8.2+dfsg-9+deb13u2" is 6.8.2.
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed -E 's/^[0-9]+://; s/[+~-].*//')
+[[ $version =~ ^6\.[0-9]+\.[0-9]+$ ]] || {
+    echo "build-qt-mingw.sh: no Qt version in qt6-base-dev's '$(dpkg-query -W -f='${Version}' qt6-base-dev)'" >&2
+    exit 1
+}
 cache=${SKARNOX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/skarnox}
 prefix=$cache/qt-$version-mingw
 features_off=(sql network dbus printsupport concurrent testlib opengl vulkan zstd tabletevent pkg_config
@@ -27,7 +35,6 @@ if [[ -f $stamp && $(cat "$stamp") == "$recipe" ]]; then
     exit 0
 fi
 
-bash scripts/deps.sh build windows >&2
 bash scripts/deb-src.sh >&2
 
 work=$cache/qt-$version-mingw-work

@@ -2,13 +2,21 @@
 # Installs the Debian packages that a group of tasks needs, skipping those already present.
 #   usage: scripts/deps.sh build|test|release|deb|windows ...
 # Works as root, or as a user with sudo. Safe to run again: it installs only what is missing.
+#
+# Where Debian releases name a thing differently, an entry lists the names, a|b, each with an optional
+# version bound as Debian writes it, name(>=version) or name(<<version): the first installed one whose
+# version is in bounds will do; when none is, the first that apt offers in bounds is installed.
 set -euo pipefail
 
+# Liberation Sans 2: fonts-liberation2 on Debian 12 (its fonts-liberation is 1.07); on Debian 13 and
+# later fonts-liberation itself (fonts-liberation2 is an empty transitional package there).
+# Qt Svg's plugins (the window's icon is an SVG) are in libqt6svg6 up to Qt 6.5, in qt6-svg-plugins
+# from then on (Debian 13).
 # qt6-wayland: the game plays natively in a Wayland session without XWayland, and the archive carries it.
-build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-wayland libgl-dev
-    fonts-liberation2)
+build_packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-wayland libgl-dev
+    'fonts-liberation(>=1:2)|fonts-liberation2' 'qt6-svg-plugins|libqt6svg6(<<6.6)')
 # The blind player's end-to-end test adds a real screen reader (orca) and a window manager (openbox).
-test_packages=(clang-format libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev valgrind
+test_packages=(clang-format libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev valgrind
     xvfb xauth xdotool x11-utils dbus-daemon at-spi2-core python3-pyatspi orca openbox)
 # hardening-check comes with devscripts.
 # weston: its headless backend is the Wayland session, without X, that the archive is played in.
@@ -38,22 +46,64 @@ for group in "$@"; do
     esac
 done
 
-missing=()
-for package in "${wanted[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ $status == "install ok installed" ]] || missing+=("$package")
+# Whether an entry's name is installed, its version in bounds.
+installed() { # <name> [ge|lt <version>]
+    local got
+    got=$(dpkg-query -W -f='${Status} ${Version}' "$1" 2>/dev/null || true)
+    [[ $got == "install ok installed "* ]] || return 1
+    [[ -z ${2:-} ]] || dpkg --compare-versions "${got##* }" "$2" "$3"
+}
+# Whether apt offers the name, its version in bounds.
+offered() { # <name> [ge|lt <version>]
+    local candidate
+    candidate=$(apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: //p')
+    [[ -n $candidate && $candidate != "(none)" ]] || return 1
+    [[ -z ${2:-} ]] || dpkg --compare-versions "$candidate" "$2" "$3"
+}
+# Splits "name(>=version)" or "name(<<version)" into the name, dpkg's operator and the version.
+split() { # <alternative>
+    local name=${1%%(*} bound=
+    case $1 in
+    *"(>="*")") bound=${1#*(>=} && bound="ge ${bound%)}" ;;
+    *"(<<"*")") bound=${1#*(<<} && bound="lt ${bound%)}" ;;
+    esac
+    echo "$name $bound"
+}
+
+unresolved=()
+for entry in "${wanted[@]}"; do
+    IFS='|' read -r -a alternatives <<<"$entry"
+    found=false
+    for alternative in "${alternatives[@]}"; do
+        # shellcheck disable=SC2046 # name, operator and version, as words
+        installed $(split "$alternative") && found=true && break
+    done
+    $found || unresolved+=("$entry")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+[[ ${#unresolved[@]} -eq 0 ]] && exit 0
 
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
     command -v sudo >/dev/null || {
-        echo "deps.sh: these packages are missing and sudo is not available: ${missing[*]}" >&2
+        echo "deps.sh: these packages are missing and sudo is not available: ${unresolved[*]}" >&2
         exit 1
     }
     sudo=(sudo)
 fi
-echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
+
+missing=()
+for entry in "${unresolved[@]}"; do
+    IFS='|' read -r -a alternatives <<<"$entry"
+    chosen=
+    for alternative in "${alternatives[@]}"; do
+        # shellcheck disable=SC2046
+        offered $(split "$alternative") && chosen=$(split "$alternative") && chosen=${chosen%% *} && break
+    done
+    # None offered: apt names the first in its error.
+    [[ -n $chosen ]] || chosen=${alternatives[0]%%(*}
+    missing+=("$chosen")
+done
+echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -5,9 +5,11 @@
 #      launcher and the AppStream data pass desktop-file-validate and appstreamcli;
 #   3. the binary finds all its libraries: those it carries in the folder (Qt and the rest; not libstdc++),
 #      the desktop's base in the system; the highest GLIBC_ and GLIBCXX_ versions needed are printed;
-#   4. the binary has the hardening the Debian package's has (hardening-check);
-#   5. the unpacked game starts and shows its menu in Xvfb;
-#   6. the archive unpacked over the folder of an older version keeps the player's roster.
+#   4. its glibc floor is the release's, 2.35, when built on Debian 12; a build on a later Debian,
+#      whose glibc sets a higher floor, is said to be no release;
+#   5. the binary has the hardening the Debian package's has (hardening-check);
+#   6. the unpacked game starts and shows its menu in Xvfb;
+#   7. the archive unpacked over the folder of an older version keeps the player's roster.
 # tests/e2e/chroot.sh then plays it in a fresh Debian that has only the desktop's base.
 #   usage: scripts/release.sh
 set -euo pipefail
@@ -54,10 +56,31 @@ fi
 step "the libraries it carries"
 bash packaging/check-libraries.sh "$game"
 
+step "the glibc floor"
+# The released archive is built on Debian 12: its floor is glibc 2.35 (Qt 6.4's hypot), so it runs on
+# Ubuntu 22.04 too. A later release's libraries need its newer glibc, which raises the floor: such a
+# build is checked all the same, and said to be no release.
+release_floor=2.35
+floor=$(bash packaging/glibc-floor.sh "$game")
+system=$( (. /etc/os-release && echo "${PRETTY_NAME:-an unnamed system}") 2>/dev/null || echo "an unnamed system")
+if [[ $(printf '%s\n' "$floor" "$release_floor" | sort -V | tail -n 1) == "$release_floor" ]]; then
+    echo "release.sh: glibc $floor or later, as the release needs (built on $system)"
+elif [[ $( (. /etc/os-release && echo "${ID:-}:${VERSION_ID:-}") 2>/dev/null) == debian:12 ]]; then
+    echo "release.sh: the archive needs glibc $floor; built on Debian 12, it must need $release_floor at most" >&2
+    exit 1
+else
+    echo "release.sh: NOT A RELEASE: built on $system, this archive needs glibc $floor, not the" \
+        "release's $release_floor; the release is built on Debian 12"
+fi
+
 step "hardening"
 # What dpkg-buildflags gives Debian 12's packages (PIE, stack protector, _FORTIFY_SOURCE, RELRO,
 # BIND_NOW), as the Debian package's binary has; control-flow protection is not among them.
-hardening-check --nocfprotection "$game/skarnox.bin"
+# Debian 13's hardening-check also asks for branch protection (-fcf-protection on x86-64), which Debian
+# 12's flags do not give.
+hardening=(--nocfprotection)
+[[ $(hardening-check --help 2>&1) == *--nobranchprotection* ]] && hardening+=(--nobranchprotection)
+hardening-check "${hardening[@]}" "$game/skarnox.bin"
 
 step "start the unpacked game in Xvfb"
 status=0

@@ -5,7 +5,8 @@
 #      then valgrind memcheck over a headless match and a save-and-load cycle (scripts/valgrind.sh);
 #   3. the libFuzzer targets for a bounded number of runs in build-fuzz/, when clang is present;
 #   4. the Linux archive (scripts/release.sh) and the Debian package (scripts/release-deb.sh), each
-#      then played in a fresh Debian 12 (tests/e2e/installed.sh; needs root, or sudo), the archive in a
+#      then played in a fresh Debian (tests/e2e/installed.sh; needs root, or sudo; the archive in Debian 12,
+#      the package in this machine's release), the archive in a
 #      Wayland session without X (tests/e2e/wayland.sh, weston's headless backend), and started in a
 #      fresh Debian 11, below its glibc floor (tests/e2e/floor.sh); the package is built from its
 #      source package in a fresh Debian 12, its tests run in the build (scripts/release-deb.sh);
@@ -67,7 +68,7 @@ bash tests/e2e/wayland.sh "build-release/skarnox-$(sed -n 's/^project(Skarnox VE
 step "Debian package (build-deb/)"
 bash scripts/release-deb.sh
 
-# Each in a fresh Debian 12 (debootstrap, chroot and mount need root: through sudo when not root).
+# Each in a fresh Debian (debootstrap, chroot and mount need root: through sudo when not root).
 version=$(sed -n 's/^project(Skarnox VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 as_root=()
 [[ $(id -u) -ne 0 ]] && as_root=(sudo --preserve-env=CI,SKARNOX_CACHE)
@@ -78,14 +79,14 @@ installed() { # <archive or package> <case>
     [[ $status -eq 77 ]] && echo "installed.sh: skipped (needs root and debootstrap)" && return 0
     return "$status"
 }
-step "the Linux archive in a fresh Debian 12 with only the desktop's base"
+step "the Linux archive in a fresh Debian 12 with only the desktop's base (built on a later Debian: in that one)"
 installed "build-release/skarnox-$version-linux-x86_64.tar.gz" tarball
 step "the Linux archive below its glibc floor, in a fresh Debian 11"
 status=0
 "${as_root[@]}" bash tests/e2e/floor.sh "build-release/skarnox-$version-linux-x86_64.tar.gz" || status=$?
 [[ $status -eq 77 ]] && echo "floor.sh: skipped (needs root and debootstrap)"
 [[ $status -eq 0 || $status -eq 77 ]]
-step "the Debian package installed into a fresh Debian 12, played, removed"
+step "the Debian package installed into a fresh Debian of this machine's release, played, removed"
 installed "build-deb/skarnox_${version}-1_$(dpkg --print-architecture).deb" deb
 
 if $native_only; then

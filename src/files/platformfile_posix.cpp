@@ -72,7 +72,7 @@ void File::Close() {
 }
 
 int File::Status(FileStatus& status) const {
-    struct stat info {};
+    struct stat info = {};
     if (::fstat(handle, &info) == -1)
         return errno;
     status = StatusFrom(info);
@@ -149,7 +149,7 @@ int File::FinalPath(QByteArray& path) const {
 }
 
 int File::ShareAccessOf(const File& model) {
-    struct stat info {};
+    struct stat info = {};
     if (::fstat(static_cast<int>(model.handle), &info) == -1)
         return errno;
     // The group first: a member of the roster's group may give it to the note; anyone else keeps their own.
@@ -161,7 +161,7 @@ int File::ShareAccessOf(const File& model) {
 }
 
 int StatusOf(const QByteArray& path, FileStatus& status) {
-    struct stat info {};
+    struct stat info = {};
     if (::stat(path.constData(), &info) == -1)
         return errno;
     status = StatusFrom(info);
@@ -209,7 +209,7 @@ void IgnoreFileSizeSignal() {
 }
 
 int MakeFolders(const QByteArray& folder) {
-    struct stat info {};
+    struct stat info = {};
     if (::stat(folder.constData(), &info) == 0)
         return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
     const QByteArray above = FolderOfExecutablePath(folder);
@@ -237,8 +237,8 @@ int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
     if (::unlink(from.constData()) == 0)
         return 0;
     const int failed = errno;
-    struct stat ours {};
-    struct stat there {};
+    struct stat ours = {};
+    struct stat there = {};
     if (::stat(from.constData(), &ours) == 0 && ::lstat(to.constData(), &there) == 0 &&
         ours.st_dev == there.st_dev && ours.st_ino == there.st_ino)
         ::unlink(to.constData()); // only the name this call made, never a file someone put there since

@@ -15,6 +15,9 @@
 // The roster's record and its types: the ten lines of a wrestler, the editor's code tables, what can be
 // wrong with a roster, a listed name, and the record's layout over any line source.
 
+// A pointer to one of Owner's members of type Field (as an alias, which every clang-format lays out alike).
+template <class Owner, class Field> using MemberOf = Field Owner::*;
+
 // One wrestler as the roster file holds it: ten lines, in this order.
 struct WrestlerRecord {
     QString Name;
@@ -72,11 +75,11 @@ inline constexpr int RecordLines = 10;
 // or a code ("0" to lastDigit); and where a match participant keeps it, when it does.
 struct RecordLine {
     const char* label;
-    QString WrestlerRecord::*text = nullptr;
-    std::int16_t WrestlerRecord::*code = nullptr;
+    MemberOf<WrestlerRecord, QString> text = nullptr;
+    MemberOf<WrestlerRecord, std::int16_t> code = nullptr;
     int lastDigit = 0;
-    QString Participant::*loadedText = nullptr;
-    std::int16_t Participant::*loadedCode = nullptr;
+    MemberOf<Participant, QString> loadedText = nullptr;
+    MemberOf<Participant, std::int16_t> loadedCode = nullptr;
 };
 
 // The lines of a record in file order: saving writes them so, loading reads them so.

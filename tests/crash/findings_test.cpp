@@ -124,7 +124,7 @@ TEST(Findings, TwoPlayersShareARosterWhenOneHasAUmaskOf077) {
                             {shared.folder, QStringLiteral("1"), QString::number(shared.whole.size() + 100)});
         ASSERT_EQ(a.status, -1) << qPrintable(a.err);
         ASSERT_TRUE(QFileInfo::exists(shared.note));
-        struct stat info {};
+        struct stat info = {};
         ASSERT_EQ(::stat(QFile::encodeName(shared.note).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0664u) << "the note does not share the roster's permissions";
         EXPECT_EQ(info.st_gid, static_cast<gid_t>(Players));

@@ -43,7 +43,7 @@ struct Row {
 };
 
 platform::FileIdentity identityOf(const QString& path) {
-    struct stat info {};
+    struct stat info = {};
     EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }

@@ -41,7 +41,7 @@ inline QByteArray bytesOf(const WrestlerRecord& record) {
 }
 
 inline qint64 fileSize(const QByteArray& path) {
-    struct stat info {};
+    struct stat info = {};
     return ::stat(path.constData(), &info) == 0 ? static_cast<qint64>(info.st_size) : 0;
 }
 

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
-# A fresh Debian 12 in a folder, for the tests that try the game as a new machine gets it: a
-# `debootstrap --variant=minbase bookworm` system, nothing more, from the Debian mirror this machine's
-# apt already uses. Sourced by tests/e2e/installed.sh. Needs root.
+# A fresh Debian in a folder, for the tests that try the game as a new machine gets it: a
+# `debootstrap --variant=minbase $CHROOT_SUITE` system (bookworm, Debian 12, unless a test names
+# another), nothing more, from the Debian mirror this machine's apt already uses. Sourced by
+# tests/e2e/installed.sh and floor.sh. Needs root.
 #
 # The debootstrapped system is made once and kept as a tarball in the cache folder
 # (${SKARNOX_CACHE:-${XDG_CACHE_HOME:-~/.cache}/skarnox}/debootstrap/, 60 MB); each test unpacks a copy
@@ -16,6 +17,16 @@ CHROOT_ROOT=
 CHROOT_SUITE=${CHROOT_SUITE:-bookworm}
 
 chroot_log() { printf '[chroot] %s\n' "$*"; }
+
+# This machine's Debian release, as debootstrap names it (sid for unstable, whose os-release names the
+# next release).
+chroot_host_suite() {
+    local VERSION_CODENAME=
+    grep -q '/sid' /etc/debian_version 2>/dev/null && echo sid && return
+    # shellcheck disable=SC1091
+    [[ -f /etc/os-release ]] && . /etc/os-release
+    echo "$VERSION_CODENAME"
+}
 
 # The URI of the Debian mirror in this machine's apt sources.
 chroot_mirror() {
@@ -67,9 +78,9 @@ chroot_make() {
     tar -C "$CHROOT_ROOT" -xf "$base"
     chmod 755 "$CHROOT_ROOT" # its / (the folders mktemp makes are their owner's alone)
     cp /etc/resolv.conf "$CHROOT_ROOT/etc/resolv.conf" 2>/dev/null || true
-    # This machine's Debian sources (the suite's updates and security ones too), nothing else of it;
-    # another release keeps the sources debootstrap gave it.
-    if [[ $CHROOT_SUITE == bookworm && -f /etc/apt/sources.list.d/debian.sources ]]; then
+    # This machine's own release takes this machine's Debian sources (its updates and security ones
+    # too), nothing else of it; another release keeps the sources debootstrap gave it (its main alone).
+    if [[ $CHROOT_SUITE == "$(chroot_host_suite)" && -f /etc/apt/sources.list.d/debian.sources ]]; then
         cp /etc/apt/sources.list.d/debian.sources "$CHROOT_ROOT/etc/apt/sources.list.d/"
         rm -f "$CHROOT_ROOT/etc/apt/sources.list"
     fi
@@ -108,6 +119,4 @@ chroot_remove() {
     done
     chroot_remove_tree "$CHROOT_ROOT"
     CHROOT_ROOT=
-# The release it is made of: Debian 12 unless a test asks for another (the floor test takes Debian 11).
-CHROOT_SUITE=${CHROOT_SUITE:-bookworm}
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Linux archive and the Debian package, each in a fresh Debian 12 as a new machine gets it
-# (tests/e2e/chroot.sh: debootstrap --variant=minbase bookworm), played by an unprivileged user in a
-# private Xvfb of this machine.
+# The Linux archive and the Debian package, each in a fresh Debian as a new machine gets it
+# (tests/e2e/chroot.sh: debootstrap --variant=minbase; Debian 12 for the archive, this machine's release
+# for the package, see below), played by an unprivileged user in a private Xvfb of this machine.
 #   usage: installed.sh <archive or package> <starter roster> <grab tool> <screens dir> tarball|deb
 # tarball: the system has only the desktop's base (packaging/system-libraries.txt: glibc, libGL
 #   without libEGL and libOpenGL, libX11 and libxcb, fontconfig and freetype, with what Debian's packages of them need, but ICU, which
@@ -19,6 +19,24 @@ source "$(dirname "$0")/chroot.sh"
 E2E_CASE=${1:-}
 [[ $E2E_CASE == tarball || $E2E_CASE == deb ]] || e2e_fail "the case is tarball or deb, not '$E2E_CASE'"
 [[ -f $E2E_GAME_BINARY ]] || e2e_fail "no $E2E_GAME_BINARY"
+# Which Debian: a package is built for the release it was built on, so it goes into a fresh system of
+# this machine's release. The archive goes into Debian 12, the oldest Debian its glibc floor of 2.35
+# lets in, unless it was built on a later release, whose glibc sets a higher floor: then into this
+# machine's release (the released archive is built on Debian 12; see the README).
+host_suite=$(chroot_host_suite)
+if [[ $E2E_CASE == deb ]]; then
+    CHROOT_SUITE=$host_suite
+else
+    floor=$(tar -xzOf "$E2E_GAME_BINARY" --wildcards '*/skarnox' | sed -n 's/^floor=//p')
+    [[ -n $floor ]] || e2e_fail "the archive's launcher names no glibc floor"
+    CHROOT_SUITE=bookworm
+    if [[ $(printf '%s\n' "$floor" 2.36 | sort -V | tail -n 1) != 2.36 ]]; then
+        CHROOT_SUITE=$host_suite
+        e2e_log "this archive needs glibc $floor, more than Debian 12's 2.36 (it was built on $host_suite, not" \
+            "on Debian 12 as the release is): tried in a fresh $host_suite instead"
+    fi
+fi
+[[ -n $CHROOT_SUITE ]] || e2e_fail "this machine's Debian release has no name in /etc/os-release"
 if [[ $(id -u) -ne 0 ]] || ! command -v debootstrap >/dev/null; then
     echo "e2e: installed.sh needs root and debootstrap (bash scripts/deps.sh deb installs it)" >&2
     [[ ${CI:-} == true ]] && exit 1
@@ -62,8 +80,11 @@ if [[ $E2E_CASE == tarball ]]; then
     # Debian's libGL comes with Mesa, whose LLVM needs libxml2, which needs ICU: ICU is taken out
     # again (nothing of the base loads it unless a program draws with OpenGL), so the game can only be
     # using its own.
-    chroot_run dpkg --remove --force-depends libicu72 >>"$(root_of /root/apt.log)" 2>&1 ||
-        e2e_fail "could not take ICU out of the fresh system"
+    # (Debian 13's base brings no ICU along: then there is none to take out.)
+    icu=$(chroot_run dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' 'libicu[0-9]*' 2>/dev/null | awk '$1 == "ii" {print $2}' || true)
+    # shellcheck disable=SC2086 # one word per package
+    [[ -z $icu ]] || chroot_run dpkg --remove --force-depends $icu >>"$(root_of /root/apt.log)" 2>&1 ||
+        e2e_fail "could not take ICU ($icu) out of the fresh system"
     qt=$(find "$CHROOT_ROOT/usr/lib" -name 'libQt6*' -o -name 'libicu*' | head -n 3)
     [[ -z $qt ]] || e2e_fail "the fresh system has Qt or ICU already: $qt"
     e2e_log "no Qt, no ICU; libstdc++ is minbase's own: $(chroot_run dpkg-query -W -f='${Version}' libstdc++6)"
@@ -139,7 +160,7 @@ if [[ $E2E_CASE == tarball ]]; then
     for library in $outside; do
         case $library in
         ld-linux-x86-64.so* | libc.so | libm.so | libgcc_s.so | libstdc++.so | libX11.so | libX11-xcb.so | libxcb.so | libXau.so | libXdmcp.so | libbsd.so | libmd.so | libfontconfig.so | \
-            libfreetype.so | libexpat.so | libpng16.so | libz.so | libbrotli*.so) ;;
+            libfreetype.so | libexpat.so | libpng16.so | libz.so | libbrotli*.so | libbz2.so) ;; # libbz2: FreeType's on Debian 13
         *) e2e_fail "the game loaded $library from outside its folder and the desktop's base" ;;
         esac
     done

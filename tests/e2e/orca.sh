@@ -32,6 +32,15 @@ if ! "$PYTHON" -c 'import pyatspi' 2>/dev/null; then
     exit 77
 fi
 
+# The transcript below is checked word for word as Orca 43 speaks the game on Qt 6.4 (Debian 12). Orca
+# 48 on Qt 6.8 (Debian 13) words it otherwise ("Match button.", "Action List with 5 items", a drop-down's
+# entry before its role), and what the game says there is its own: that is not checked here yet.
+orca_version=$(/usr/bin/orca --version 2>/dev/null | grep -o '[0-9][0-9]*' | head -n 1 || true)
+if [[ $orca_version != 43 ]]; then
+    echo "e2e: skipped: the transcript is Orca 43's, and this is Orca ${orca_version:-of an unknown version}" >&2
+    exit 77
+fi
+
 ORCA_LOG=$E2E_DIR/orca.log
 TRANSCRIPT=$E2E_SCREENS/orca-transcript.txt
 ORCA_PID=
@@ -297,8 +306,11 @@ hear "Up round to Exit" 'Exit push button.'
 press shift+Tab
 hear "Shift+Tab to About" 'About push button.'
 e2e_shot "$menu" orca-mains-about-focused
-press Up Up
-hear "Up to Match" 'Editor push button.' 'Match push button.'
+# One key at a time: two at once let a loaded Orca speak only the focus they end on.
+press Up
+hear "Up to Editor" 'Editor push button.'
+press Up
+hear "Up to Match" 'Match push button.'
 
 # --- 2. The setup screen: its note, each drop-down's label and value, each changed closed ---
 press Return
@@ -544,8 +556,10 @@ hear_menu "the menu after Back"
 menu=$(e2e_wait_window "$E2E_MENU")
 
 # --- 6. The credits, said as they open, "You Suck" and its message, said once ---
-press Down Down
-hear "About" 'Editor push button.' 'About push button.'
+press Down
+hear "Editor" 'Editor push button.'
+press Down
+hear "About" 'About push button.'
 press Return
 hear "the credits" 'About Skarnox' 'Programmer: "Gorvisk" Skarn Gorvisk.' 'You RULE! push button.'
 credits=$(e2e_wait_window "$E2E_CREDITS")

@@ -271,11 +271,20 @@ deadtime)
     you_suck_then_click
     e2e_log "Wine managing the windows (its default): from OK to the next window a plain Qt program takes" \
         "$qt s, a plain Windows program $win32 s, the game $AFTER s; the click 0.1 s after OK is $CLICK"
+    waited=0
     for taken in "$qt" "$win32" "$AFTER"; do
-        at_least "$taken" 1.5 ||
-            e2e_fail "Wine no longer waits after a box ($taken s): see scripts/wine-session.sh"
+        at_least "$taken" 1.5 && waited=$((waited + 1))
     done
-    [[ $CLICK == lost ]] || e2e_fail "the click during Wine's wait was taken"
+    if ((waited == 3)); then
+        [[ $CLICK == lost ]] || e2e_fail "the click during Wine's wait was taken"
+    elif ((waited == 0)); then
+        # Wine 10 (Debian 13) waits for no window manager after a box: the setting is kept for the Wine
+        # of Debian 12, and the click must be taken either way.
+        e2e_log "this Wine does not wait after a box, with or without Managed=N"
+        [[ $CLICK == taken ]] || e2e_fail "the click 0.1 s after OK was lost, though Wine did not wait"
+    else
+        e2e_fail "Wine waited after $waited of the three boxes ($qt, $win32, $AFTER s): see scripts/wine-session.sh"
+    fi
 
     x11_driver Managed N
     you_suck_then_click

@@ -139,7 +139,7 @@ TEST(AppendWrestler, RoundTripsEveryWindows1252Character) {
 // is written: no '?' stands in for a letter and no line break splits a record.
 TEST(AppendWrestler, RefusesTextTheFileCannotHoldAndWritesNothing) {
     struct Case {
-        QString WrestlerRecord::*field;
+        MemberOf<WrestlerRecord, QString> field;
         const char* label;
         QString text;
         const char* reason;

@@ -117,9 +117,7 @@ const QList<Design>& Designs() {
              {"Image1", Box::Given, 0, 0, 7185, 5010, NoText, {}},
          }},
         {"Match",
-         [] {
-             return new Match(Listed({QStringLiteral("Ace"), QStringLiteral("Bull")}));
-         },
+         MatchOfTwo,
          false,
          {
              {"Image1", Box::Given, 0, 0, 5715, 3855, NoText, {}},

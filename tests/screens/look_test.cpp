@@ -40,13 +40,8 @@ struct Made {
 };
 
 const Made AllScreens[] = {
-    {"mains", [] { return new Mains; }},
-    {"match",
-     [] {
-         return new Match(Listed({QStringLiteral("Ace"), QStringLiteral("Bull")}));
-     }},
-    {"hardcore", [] { return new hardcore; }},
-    {"wedit", [] { return new wedit; }},
+    {"mains", [] { return new Mains; }},       {"match", MatchOfTwo},
+    {"hardcore", [] { return new hardcore; }}, {"wedit", [] { return new wedit; }},
     {"about", [] { return new about; }},
 };
 

@@ -1,12 +1,16 @@
 // The match screen's pixels, pinned: a scripted sequence of moves, played with the mouse through the
 // window as the platform delivers it, and after each step what the screen holds (the window's backing
 // store, as the incremental repaints left it) compared with the pixels recorded from the game as it was
-// when the screen last changed on purpose. The references are hashes, one per step and display scale
-// (tests/screens/fixtures/match-pixels.txt); a step that differs is saved beside the build as a PNG, with
-// the full repaint of the same moment beside it, for a person to look at.
+// when the screen last changed on purpose. The references are hashes, one per step and display scale,
+// and one file per Qt version (major.minor), whose style and text drawing decide the pixels:
+// tests/screens/fixtures/match-pixels-qt<major>.<minor>.txt (6.4 from Debian 12, 6.8 from Debian 13).
+// A step that differs is saved beside the build as a PNG, with the full repaint of the same moment
+// beside it, for a person to look at. On a Qt with no references, every step is still held to its own
+// full repaint, and the test ends as skipped, saying that no pixels were pinned.
 //
-// To record the references again after a change of look on purpose: SKARNOX_RECORD_PIXELS=1 and run
-// the test at each scale (ctest -R MatchPixels); each run rewrites its own scale's lines.
+// To record the references again after a change of look on purpose, or for another Qt:
+// SKARNOX_RECORD_PIXELS=1 and run the test at each scale (ctest -R MatchPixels); each run rewrites its
+// own scale's lines of its Qt's file.
 //
 // The references were recorded from the game before its moves stopped hiding and showing the action
 // panel; since then every step is the same to the pixel but for one thing: "Do it!" no longer keeps its
@@ -28,15 +32,23 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTest>
 
 #include <map>
 
 namespace {
 
-const QString References = QStringLiteral(SKARNOX_PIXEL_FIXTURES "/match-pixels.txt");
+// This Qt's references.
+QString ReferencesFile() {
+    const QVersionNumber qt = QLibraryInfo::version();
+    return QStringLiteral(SKARNOX_PIXEL_FIXTURES "/match-pixels-qt%1.%2.txt")
+        .arg(qt.majorVersion())
+        .arg(qt.minorVersion());
+}
 
 // The draws in this order, over and over: a move that lands, one that is countered, one dodged
 // (the defence is drawn first, then the attack).
@@ -98,7 +110,7 @@ QRect Differing(const QImage& a, const QImage& b) {
 // The references: "scale<N> <step> <hash>" per line.
 std::map<QString, QByteArray> ReadReferences() {
     std::map<QString, QByteArray> references;
-    QFile file(References);
+    QFile file(ReferencesFile());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return references;
     }
@@ -112,10 +124,12 @@ std::map<QString, QByteArray> ReadReferences() {
 }
 
 void WriteReferences(const std::map<QString, QByteArray>& references) {
-    QFile file(References);
+    QFile file(ReferencesFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
     file.write("# The match screen's pixels after each step of tests/screens/pixels_test.cpp, per display\n"
                "# scale: the first 32 hex digits of the SHA-256 of the window's RGB32 pixels.\n");
+    file.write("# Recorded with Qt " + QByteArray(qVersion()) + " on " +
+               QSysInfo::prettyProductName().toUtf8() + ".\n");
     for (const auto& [key, hash] : references) {
         file.write(key.toLatin1() + ' ' + hash + '\n');
     }
@@ -199,7 +213,8 @@ protected:
             shown.save(folder + u'/' + fileName);
         }
         const auto reference = references.find(key);
-        if (stale.isEmpty() && reference != references.end() && reference->second == hash) {
+        const bool pinned = !references.empty(); // this Qt has references
+        if (stale.isEmpty() && (!pinned || (reference != references.end() && reference->second == hash))) {
             return;
         }
         QDir().mkpath(QStringLiteral(SKARNOX_SNAPSHOT_DIR));
@@ -207,7 +222,7 @@ protected:
             QStringLiteral(SKARNOX_SNAPSHOT_DIR "/pixels-%1").arg(QString(key).replace(u' ', u'-'));
         shown.save(file + QStringLiteral(".png"));
         repainted.save(file + QStringLiteral("-repainted.png"));
-        if (!recording) {
+        if (!recording && pinned) {
             // Where they differ from the same step saved from another build (SKARNOX_PIXELS_SAVE there).
             QString where;
             if (const QString folder = qEnvironmentVariable("SKARNOX_PIXELS_AGAINST"); !folder.isEmpty()) {
@@ -283,4 +298,8 @@ TEST_F(MatchPixels, TheMatchScreenAfterEachStepOfAScriptedMatch) {
     EXPECT_EQ(match->Bar2->value(), 0);
     EXPECT_LT(match->Bar1->value(), 100);
     EXPECT_LT(match->logText().count(QStringLiteral("\r\n")), 20); // cleared on the way
+    if (references.empty() && !recording) {
+        GTEST_SKIP() << "every step equals its full repaint, but no pixels are pinned for Qt " << qVersion()
+                     << " (no " << ReferencesFile().toStdString() << "; SKARNOX_RECORD_PIXELS=1 records it)";
+    }
 }

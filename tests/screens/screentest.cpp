@@ -87,6 +87,10 @@ ListedRoster Listed(const QStringList& names) {
     return listed;
 }
 
+Screen* MatchOfTwo() {
+    return new Match(Listed({QStringLiteral("Ace"), QStringLiteral("Bull")}));
+}
+
 QColor PixelAt(QWidget* widget, QPoint position) {
     return widget->grab().toImage().pixelColor(position);
 }

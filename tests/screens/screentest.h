@@ -69,6 +69,8 @@ QByteArray Record(const QString& name);
 
 // The records of a roster of Record(name) for each name, in this order, as the menu lists them.
 ListedRoster Listed(const QStringList& names);
+// The match setup screen listing two wrestlers, Ace and Bull.
+Screen* MatchOfTwo();
 
 // The colour of one pixel of the widget as drawn on the screen.
 QColor PixelAt(QWidget* widget, QPoint position);

@@ -65,7 +65,7 @@ template <class T> std::function<Screen*()> opening(std::function<T*()> make) {
     };
 }
 
-template <class T, class Control> std::function<void(Screen*)> clicking(Control* T::*control) {
+template <class T, class Control> std::function<void(Screen*)> clicking(MemberOf<T, Control*> control) {
     return
         [control](Screen* screen) { QTest::mouseClick(static_cast<T*>(screen)->*control, Qt::LeftButton); };
 }

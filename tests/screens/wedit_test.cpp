@@ -103,17 +103,20 @@ TEST_F(Editor, ASaveIsHeardAndNotSeen) {
     EXPECT_EQ(said, QStringList{"Wrestler saved."});
     QTest::keyClick(editor->Command1, Qt::Key_Space);
     EXPECT_EQ(said, (QStringList{"Wrestler saved.", "Wrestler saved."}));
-    // The announcer draws nothing and takes no click: the screen looks the same without it.
-    auto* announcer = editor->findChild<Announcer*>();
-    ASSERT_NE(announcer, nullptr);
-    EXPECT_TRUE(announcer->size().isEmpty());
-    EXPECT_TRUE(announcer->testAttribute(Qt::WA_TransparentForMouseEvents));
-    const QImage withIt = editor->grab().toImage();
-    announcer->hide();
-    EXPECT_EQ(editor->grab().toImage(), withIt);
+    // Where announcements go through an object (Qt 6.4 on AT-SPI), it draws nothing and takes no
+    // click: the screen looks the same without it. Qt 6.8 sends events and makes no such object.
     if constexpr (!SendsAnnouncementEvents) {
+        auto* announcer = editor->findChild<Announcer*>();
+        ASSERT_NE(announcer, nullptr);
+        EXPECT_TRUE(announcer->size().isEmpty());
+        EXPECT_TRUE(announcer->testAttribute(Qt::WA_TransparentForMouseEvents));
+        const QImage withIt = editor->grab().toImage();
+        announcer->hide();
+        EXPECT_EQ(editor->grab().toImage(), withIt);
         EXPECT_EQ(announcer->accessibleName(), QStringLiteral("Wrestler saved."));
         EXPECT_EQ(QAccessible::queryAccessibleInterface(announcer)->role(), QAccessible::Notification);
+    } else {
+        EXPECT_EQ(editor->findChild<Announcer*>(), nullptr);
     }
     EXPECT_TRUE(messages.isEmpty());
 }
