@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,9 +22,8 @@ typedef signed char Lanes32 __attribute__((vector_size(32)));
 // The counts in each lane, which wrap (unsigned) when a comparison's -1 is taken away.
 typedef unsigned char Counts16 __attribute__((vector_size(16)));
 typedef unsigned char Counts32 __attribute__((vector_size(32)));
-template <class Lanes> struct CountsOf;
-template <> struct CountsOf<Lanes16> { using Type = Counts16; };
-template <> struct CountsOf<Lanes32> { using Type = Counts32; };
+template <class Lanes>
+using CountsOf = std::conditional_t<sizeof(Lanes) == sizeof(Counts16), Counts16, Counts32>;
 
 template <class Lanes> [[gnu::always_inline]] inline void Load(Lanes& lanes, const char* at) {
     std::memcpy(&lanes, at, sizeof lanes);
@@ -44,7 +44,7 @@ template <class Lanes>
     constexpr std::int64_t Width = sizeof(Lanes);
     std::int64_t at = 0;
     while (at + Width + 1 <= n) {
-        using Counts = typename CountsOf<Lanes>::Type;
+        using Counts = CountsOf<Lanes>;
         Counts crs{};
         Counts lfs{};
         Counts pairs{};

@@ -48,6 +48,10 @@ struct Opened {
     int tabs; // Tab presses that go once round the screen's controls
 };
 
+ListedRoster TwoListed() {
+    return Listed({QStringLiteral("Ace"), QStringLiteral("Bull")});
+}
+
 } // namespace
 
 // Until a key is pressed nothing is ringed and a click changes nothing the mouse player sees; from the
@@ -56,11 +60,7 @@ struct Opened {
 TEST_F(FocusRing, EveryScreenRingsTheFocusFromTheFirstKeyOn) {
     const Opened screens[] = {
         {"mains", [] { return new Mains; }, 4},
-        {"match",
-         [] {
-             return new Match(Listed({QStringLiteral("Ace"), QStringLiteral("Bull")}));
-         },
-         6},
+        {"match", [] { return new Match(TwoListed()); }, 6},
         {"hardcore", [] { return new hardcore(std::make_unique<AlwaysHits>()); }, 3},
         {"wedit", [] { return new wedit; }, 11},
         {"about", [] { return new about; }, 2},
