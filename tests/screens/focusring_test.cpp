@@ -32,16 +32,6 @@ protected:
     }
 };
 
-// Every move lands: the defence rolls 1, the attack its highest.
-class AlwaysHits final : public RandomSource {
-public:
-    void ReseedFromClock() override {}
-    double DrawUniform() override { return (draws++ % 2 == 0) ? 0.0 : 0.999; }
-
-private:
-    int draws = 0;
-};
-
 struct Opened {
     const char* name;
     std::function<Screen*()> make;

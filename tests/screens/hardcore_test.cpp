@@ -29,16 +29,6 @@ QStringList Entries(const QListWidget* list) {
     return texts;
 }
 
-// Every move lands: the defence rolls 1, the attack its highest.
-class AlwaysHits final : public RandomSource {
-public:
-    void ReseedFromClock() override {}
-    double DrawUniform() override { return (draws++ % 2 == 0) ? 0.0 : 0.999; }
-
-private:
-    int draws = 0;
-};
-
 // The draws in this order, over and over.
 class Scripted final : public RandomSource {
 public:

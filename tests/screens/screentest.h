@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/screen.h"
+#include "engine/randomsource.h"
 #include "roster/listednames.h"
 #include "roster/roster.h"
 
@@ -15,6 +16,16 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+// Every move lands: the defence rolls 1, the attack its highest.
+class AlwaysHits final : public RandomSource {
+public:
+    void ReseedFromClock() override {}
+    double DrawUniform() override { return (draws++ % 2 == 0) ? 0.0 : 0.999; }
+
+private:
+    int draws = 0;
+};
 
 // A message as the player would have seen it, with the screens open and visible behind it.
 struct Shown {
